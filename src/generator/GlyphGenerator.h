@@ -1,0 +1,151 @@
+#pragma once
+// The headless generator: turns a settings dictionary into glyph records, an
+// atlas and the exported files. One generator serves one run:
+// construct it from the dictionary, then call generateGlyphOutput() once.
+//
+// The implementation is spread over one file per stage:
+//   GlyphGenerator.cpp   reading the settings, size and scale, font check, report
+//   GlyphSet.cpp         the included glyph records and their resolution to glyphs
+//   GlyphCache.cpp       glyph records, per-glyph adjustments, rendering
+//   LineMetrics.cpp      line height, base, y offsets
+//   AtlasLayout.cpp      auto-size search and row layout
+//   AtlasImage.cpp       the atlas bitmap and its outline variant
+//   KerningTable.cpp     the kern table reader (shared with the document later)
+//   ExportDriver.cpp     control file, atlas PNG, per-glyph folders, outline PNG
+
+#include "generator/KerningTable.h"
+#include "platform/Color.h"
+#include "platform/Font.h"
+#include "platform/Geometry.h"
+#include "platform/Gradient.h"
+#include "platform/Image.h"
+#include "project/QMIncludedGlyph.h"
+#include "project/SettingsDictionary.h"
+#include "render/GlyphImageView.h"
+
+#include <QImage>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace lk {
+
+struct ExportRecord;
+
+// Thrown when the project's font is missing and substitution is off; main() turns it into status 1.
+class FontMissingError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class GlyphGenerator {
+public:
+    // Reads the settings, checks the font, derives size and scale, builds the glyph set, loads
+    // kerning and prints the verbose report. Throws FontMissingError.
+    explicit GlyphGenerator(const SettingsDictionary& projectDictionary);
+
+    void generateGlyphOutput();
+
+    // Glyph set
+    void includedGlyphsFromString(const QString& text);
+    struct ResolvedGlyph {
+        quint16 glyph = 0;
+        Font font;
+        bool substitute = false;
+    };
+    ResolvedGlyph resolveIncludedGlyph(const QMIncludedGlyph& record) const;
+
+    // Glyph cache and rendering
+    void updateGlyphCache();
+    void generateGlyphs();
+    SettingsDictionary renderAttributes() const;
+
+    // Line metrics
+    double getLineHeightForFont() const;
+    double base() const;
+    float calculateyOffsetForGlyphImage(const GlyphImageView& record, float lineHeight) const;
+
+    // Atlas
+    void setTextureAtlasSizeToFit();
+    void layoutTextureAtlas();
+    QImage generateTextureAtlasWithOutline(bool outline) const;
+
+    // Kerning
+    void loadKerningTable();
+
+    // Export
+    void exportWithFileName(const QString& basePath);
+    void generateExportWithFileName(const QString& basePath);
+    ExportRecord buildExportRecord(const QString& basePath, const std::optional<QString>& controlFileName);
+
+    // --- state ---
+    float scale = 1.0f;
+    int newFontSize = 0;
+    int currentFontSize = 0;
+    Font currentFont;
+    QString currentFontName;
+    std::vector<QMIncludedGlyph> includedGlyphsArray;
+    std::vector<std::unique_ptr<GlyphImageView>> glyphArray;
+    int maxGlyphWidth = 0;
+    bool allGlyphsInBounds = true;
+    Size textureAtlasSize; // the atlas image object's size, may carry a fraction
+    std::optional<KerningTable> kerningTable;
+    bool kerningAvailable = false;
+
+    // Settings after their conversions.
+    int textureAtlasSpacing = 0;
+    int glyphPadding = 0;
+    int glyphFixedWidth = 0;
+    float outlineWidth = 0;
+    float outlineSmoothness = 0;
+    int outlineMitreLimit = 0;
+    float shadowBlurRadius = 0;
+    float shadowOffsetX = 0;
+    float shadowOffsetY = 0;
+    float innerShadowBlurRadius = 0;
+    float innerShadowOffsetX = 0;
+    float innerShadowOffsetY = 0;
+    float fontXAdvanceDelta = 0;
+    float fontXOffsetDelta = 0;
+    float fontYOffsetDelta = 0;
+    float fillAngle = 0;
+    float outlineAngle = 0;
+
+    bool fill = false;
+    int fillType = 0;
+    std::optional<Color> fillColor;
+    std::optional<Gradient> fillGradient;
+    std::optional<Image> fillImage;
+    double fillSmoothness = 0;
+    bool outline = false;
+    std::optional<Color> outlineColor;
+    int outlineFillType = 0;
+    std::optional<Gradient> outlineGradient;
+    int outlineStyle = 0;
+    int outlineJoinStyle = 0;
+    bool shadow = false;
+    std::optional<Color> shadowColor;
+    bool innerShadow = false;
+    std::optional<Color> innerShadowColor;
+    bool textureAntiAliasing = false;
+    std::optional<Color> textureAtlasBackgroundColor;
+    bool nonTransparentGlyphs = false;
+    bool fixedWidthGlyphs = false;
+    bool adjustPaddingMetrics = false;
+    bool outlineAdjustsMetrics = false;
+    bool autoSizeTextureAtlas = false;
+    bool npotTexture = false;
+    bool substituteGlyphs = false;
+    bool manualFontSubstitution = false;
+    QString subFontTitle;
+    int exportType = 0;
+    bool exportKerningInfo = false;
+    QString exportPath;
+    bool pngOutline = false;
+    bool verbose = false;
+    std::optional<QVariantMap> glyphMetrics; // character -> entry (a QVariantMap)
+};
+
+} // namespace lk

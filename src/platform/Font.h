@@ -1,0 +1,76 @@
+#pragma once
+// A font face at a point size. One point is one pixel. Metrics are in points,
+// outlines are unhinted and in points with the glyph origin at (0, 0), y up.
+//
+// A Font is a cheap value: copies share one opened face. FreeType faces are not
+// thread-safe, so every call into the face takes the face's lock; renderers
+// read outlines and metrics up front and draw only from the extracted paths.
+
+#include "platform/BezierPath.h"
+#include "platform/Geometry.h"
+
+#include <QByteArray>
+#include <QMetaType>
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace lk {
+
+class FontFace; // the opened FreeType face, shared between copies
+
+class Font {
+public:
+    Font() = default; // the null font: every query answers 0 or empty
+    Font(std::shared_ptr<FontFace> face, double pointSize);
+
+    bool isNull() const { return !m_face; }
+    double pointSize() const { return m_pointSize; }
+    // The same face at another size.
+    Font withSize(double pointSize) const;
+
+    QString filePath() const;
+    int faceIndex() const;
+    QString familyName() const;     // typographic family where the font names one
+    QString postScriptName() const;
+    QString displayName() const;    // the full name, e.g. "DejaVu Sans Bold"
+    QString styleName() const;
+
+    double ascender() const;  // points above the baseline
+    double descender() const; // points below the baseline, negative
+    double leading() const;   // line gap
+    double xHeight() const;
+    double capHeight() const;
+    int unitsPerEm() const;
+    bool isItalic() const;
+    bool isBold() const;
+    // Bit 0 italic, bit 1 bold, as the export's font facts read them.
+    unsigned symbolicTraits() const { return (isItalic() ? 1u : 0u) | (isBold() ? 2u : 0u); }
+
+    // Glyph index for one UTF-16 code unit; 0 for a lone surrogate or a missing glyph.
+    quint16 glyphIndexForCharacter(char16_t unit) const;
+    int glyphCount() const;
+    // Outline of a glyph in points, appended after a move to (0, 0) at the glyph origin.
+    BezierPath glyphOutline(quint16 glyph) const;
+    // Tight bounds of the outline in points; the zero rectangle for an empty outline.
+    Rect glyphBoundingRect(quint16 glyph) const;
+    // Horizontal advance in points.
+    double glyphAdvance(quint16 glyph) const;
+
+    // Raw bytes of an sfnt table, or nothing when the font has none.
+    std::optional<QByteArray> tableData(const char tag[4]) const;
+
+    // Same face (file and index) at the same size.
+    bool operator==(const Font& other) const;
+    bool operator!=(const Font& other) const { return !(*this == other); }
+
+    const std::shared_ptr<FontFace>& face() const { return m_face; }
+
+private:
+    std::shared_ptr<FontFace> m_face;
+    double m_pointSize = 0;
+};
+
+} // namespace lk
+
+Q_DECLARE_METATYPE(lk::Font)

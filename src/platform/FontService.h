@@ -1,0 +1,46 @@
+#pragma once
+// The font catalogue of the machine: installed families and faces, fonts by
+// name, font files, and the fallback font for a character. Built on fontconfig
+// (what is installed) and FreeType (opening the files).
+//
+// Lookups by name are exact: a PostScript name, a full name or a family name
+// that matches nothing installed or registered is a failed lookup (a null Font).
+
+#include "platform/Font.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace lk {
+
+struct FontMember {
+    QString postScriptName;
+    QString styleName;
+};
+
+class FontService {
+public:
+    // Installed and registered family names, sorted.
+    static QStringList availableFontFamilies();
+    // The faces of a family: [PostScript name, style name] each, regular face first.
+    static QList<FontMember> availableMembersOfFontFamily(const QString& family);
+
+    // Tries the name as a PostScript name, then a full name, then a family name (its regular face).
+    static Font fontWithName(const QString& name, double pointSize);
+    static Font fontWithPostScriptName(const QString& postScriptName, double pointSize);
+    static Font fontWithFamily(const QString& family, double pointSize);
+
+    // Whether the file holds at least one face FreeType can open.
+    static bool isSupportedFontFile(const QString& path);
+    // Every face in a file, at the size; empty when the file is not a font.
+    static QList<Font> fontsFromFile(const QString& path, double pointSize);
+    // Makes a file's faces findable by name for the rest of this process.
+    static bool registerFontFile(const QString& path);
+
+    // A font that has a glyph for the code unit, preferring faces like `relativeTo`;
+    // a null Font when nothing installed covers it.
+    static Font fallbackFontForCharacter(char16_t unit, const Font& relativeTo);
+};
+
+} // namespace lk

@@ -1,0 +1,49 @@
+#pragma once
+// A bitmap with its size in points. Pixels are RGBA, 8 bits per channel,
+// colour premultiplied by alpha; one point is one pixel unless a picture was
+// scaled into a frame of another size.
+
+#include "platform/Geometry.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QMetaType>
+#include <QString>
+
+namespace lk {
+
+class Image {
+public:
+    Image() = default;
+    // Takes the pixels (converted to premultiplied RGBA) with a size in points equal to the pixel size.
+    explicit Image(const QImage& pixels);
+    Image(const QImage& pixels, Size pointSize);
+
+    bool isNull() const { return m_pixels.isNull(); }
+    const QImage& pixels() const { return m_pixels; }
+    Size size() const { return m_size; }
+    void setSize(Size s) { m_size = s; }
+    int pixelWidth() const { return m_pixels.width(); }
+    int pixelHeight() const { return m_pixels.height(); }
+
+    // PNG bytes of the pixels. Lower compression levels are faster; 0 to 9 as zlib counts them.
+    QByteArray pngData(int compressionLevel = kDefaultPngCompression) const;
+
+    // Decoders never trust their input: undecodable or oversized data gives a null image.
+    static Image fromData(const QByteArray& data);
+    static Image fromFile(const QString& path);
+
+    bool operator==(const Image& other) const { return m_size == other.m_size && m_pixels == other.m_pixels; }
+
+    static constexpr int kDefaultPngCompression = 6;
+    // Pictures larger than this many pixels are refused when decoded.
+    static constexpr qint64 kMaxDecodedPixels = 64ll * 1024 * 1024;
+
+private:
+    QImage m_pixels;
+    Size m_size;
+};
+
+} // namespace lk
+
+Q_DECLARE_METATYPE(lk::Image)

@@ -1,0 +1,26 @@
+#pragma once
+// A font catalogue entry: one font family. Inside project files it travels
+// with included glyph records; reading takes the family name only and sets the
+// entry up again from it.
+
+#include <QMetaType>
+#include <QString>
+
+namespace lk {
+
+class QMFont {
+public:
+    QMFont() = default;
+    explicit QMFont(const QString& family) : name(family), family(family) {}
+    static QMFont fontWithFamily(const QString& family) { return QMFont(family); }
+
+    QString name;       // the entry's identity: the family name
+    QString family;     // the family name again; lists sort by it
+    QString collection; // never set; archived empty
+
+    bool operator==(const QMFont& other) const { return family == other.family; }
+};
+
+} // namespace lk
+
+Q_DECLARE_METATYPE(lk::QMFont)

@@ -1,0 +1,25 @@
+#pragma once
+// One included character of a glyph set: its text, its UTF-16 code unit, the
+// glyph index the project font gave it when the record was made, and the
+// font catalogue entry of the project font's family.
+
+#include "project/QMFont.h"
+
+#include <QMetaType>
+#include <QString>
+
+namespace lk {
+
+struct QMIncludedGlyph {
+    // For a character of several code units: the rest of its composed sequence from this unit on.
+    QString character;
+    quint16 charId = 0;
+    quint16 glyphId = 0;
+    QMFont font;
+
+    bool operator==(const QMIncludedGlyph&) const = default;
+};
+
+} // namespace lk
+
+Q_DECLARE_METATYPE(lk::QMIncludedGlyph)

@@ -1,0 +1,81 @@
+#pragma once
+// One rendered glyph: its character, glyph index and font, the outline and
+// font metrics read from the font, the user's per-glyph adjustments, and after
+// a render the styled bitmap with the offsets that place it relative to the pen
+// position and the baseline.
+//
+// A record renders only itself into its own bitmap. After updateGlyphInfo has
+// read the outline, a render touches nothing but the record and the read-only
+// attributes, so records can render on worker threads side by side.
+
+#include "platform/BezierPath.h"
+#include "platform/Font.h"
+#include "platform/Geometry.h"
+#include "platform/GraphicsContext.h"
+#include "platform/Image.h"
+#include "project/SettingsDictionary.h"
+
+#include <QString>
+
+namespace lk {
+
+class GlyphImageView {
+public:
+    GlyphImageView(quint16 glyph, quint16 charID, const QString& character, const Font& font);
+
+    // Reads the outline and metrics of the glyph from the font. Call once after creation and
+    // again when the font or the glyph index changes.
+    void updateGlyphInfo();
+    // Paints the glyph with the style attributes into a new bitmap held by the scratch image.
+    void generateGlyphImageWithAttributes(const SettingsDictionary& attributes);
+    // Publishes the last render: image, size, offsets, metrics.
+    void updateGlyphImage();
+
+    // Room for a drop shadow: origin = shift of the drawing, size = the grown bitmap.
+    static Rect calculateShadowWithXoffset(float xOffset, float yOffset, float blurRadius, Size size);
+
+    // Manual pictures: the user's image replaces the rendered glyph.
+    // Reads the picture (one point per pixel); false when nothing could be read.
+    bool loadImageNamed(const QString& path);
+    void updatesForManualImage();
+
+    // Fields, public as the system reads and writes them directly.
+    bool selected = false;
+    bool substitute = false;
+    bool manualImage = false;
+    bool sizeChanged = false;
+    bool glyphShadow = false;
+    quint16 glyph = 0;
+    quint16 charID = 0;
+    float requiredSizeWidth = 0;
+    float requiredSizeHeight = 0;
+    float originalXOffset = 0;
+    float shadowOffsetX = 0;
+    float shadowOffsetY = 0;
+    float shadowBlurRadius = 0;
+    Font currentFont;
+    QString character;
+    double width = 0;
+    double height = 0;
+    double xAdvance = 0;
+    double xOffset = 0;
+    double yOffset = 0;
+    double xAdvanceDelta = 0;
+    double xOffsetDelta = 0;
+    double yOffsetDelta = 0;
+    Image image;
+    Shadow letterShadow;
+    Shadow innerLetterShadow;
+    Image scratchImage;
+    BezierPath glyphPath;
+    BezierPath currentGlyphPath;
+    double baseline = 0;
+    Rect metrics;
+    Rect glyphImageBounds;
+    Rect clippedRect;
+    Rect originalMetrics;
+    // The record's place in the atlas (its frame), bottom-left origin.
+    Rect frame;
+};
+
+} // namespace lk
