@@ -1,7 +1,22 @@
+#include "cli/CommandLine.h"
+#include "generator/GlyphGenerator.h"
+
 #include <cstdio>
 
-int main(int, char**)
+int main(int argc, char** argv)
 {
+    // Any switch anywhere, the program path included, selects the command-line mode.
+    for (int i = 0; i < argc; ++i) {
+        if (!lk::isCommandLineSwitch(argv[i]))
+            continue;
+        try {
+            return lk::commandLineMain(argc, argv);
+        } catch (const lk::FontMissingError&) {
+            // The generator has said why; nothing has been written.
+            std::fflush(stdout);
+            return 1;
+        }
+    }
     std::printf("Letterkiln: the windowed application is not part of this build yet.\n");
     return 1;
 }

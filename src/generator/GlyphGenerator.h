@@ -48,7 +48,7 @@ public:
 
     void generateGlyphOutput();
 
-    // Glyph set
+    // Glyph set: appends one record per code unit of the text's composed character sequences.
     void includedGlyphsFromString(const QString& text);
     struct ResolvedGlyph {
         quint16 glyph = 0;
@@ -146,6 +146,15 @@ public:
     bool pngOutline = false;
     bool verbose = false;
     std::optional<QVariantMap> glyphMetrics; // character -> entry (a QVariantMap)
+
+private:
+    // The construction steps, in the order the constructor runs them.
+    void readFlagsAndFontKeys(const SettingsDictionary& settings);
+    void checkFontPresence() const;
+    void deriveGenerationSize(const SettingsDictionary& settings);
+    void readScaledSettings(const SettingsDictionary& settings);
+    void buildGlyphSet(const SettingsDictionary& settings);
+    void printVerboseReport() const;
 };
 
 } // namespace lk

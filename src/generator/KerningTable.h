@@ -39,4 +39,8 @@ ParsedKernTable parseKernTable(const QByteArray& table);
 // The catalogue's lighter probe: whether the chosen header byte equals 1.
 bool kernTableProbeHasKerning(const QByteArray& table);
 
+// Points per design unit for kerning amounts at a font size, rounded to single precision the way
+// the amounts have always been computed: amount = factor * value, in single precision.
+float kerningScaleFactor(double pointSize, int unitsPerEm);
+
 } // namespace lk

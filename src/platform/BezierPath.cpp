@@ -227,4 +227,64 @@ BezierPath BezierPath::fromQPainterPath(const QPainterPath& qp)
     return path;
 }
 
+namespace {
+
+Qt::PenCapStyle qtCap(LineCap cap)
+{
+    switch (cap) {
+    case LineCap::Round: return Qt::RoundCap;
+    case LineCap::Square: return Qt::SquareCap;
+    case LineCap::Butt: break;
+    }
+    return Qt::FlatCap;
+}
+
+// Qt's MiterJoin cuts an over-long mitre off at the limit; SvgMiterJoin turns it into a bevel, as
+// a PostScript mitre limit does, and measures the limit the same way (mitre length over line
+// width), so the limit passes unchanged.
+Qt::PenJoinStyle qtJoin(LineJoin join)
+{
+    switch (join) {
+    case LineJoin::Round: return Qt::RoundJoin;
+    case LineJoin::Bevel: return Qt::BevelJoin;
+    case LineJoin::Miter: break;
+    }
+    return Qt::SvgMiterJoin;
+}
+
+// Qt measures dashes in line widths, ours are in drawing units. A pattern of an odd number of
+// lengths repeats with dashes and gaps swapped, which Qt spells out as the pattern twice. A
+// pattern that cannot make a dash (no length, or a negative one) leaves the line solid.
+void applyDash(QPen& pen, const std::vector<double>& dash, double phase, double width)
+{
+    if (dash.empty())
+        return;
+    double total = 0;
+    for (double length : dash) {
+        if (!std::isfinite(length) || length < 0)
+            return;
+        total += length;
+    }
+    if (!(total > 0) || !std::isfinite(phase))
+        return;
+    const double unit = width > 0 ? width : 1.0;
+    QList<qreal> pattern;
+    for (int copy = 0; copy < (dash.size() % 2 ? 2 : 1); ++copy)
+        for (double length : dash)
+            pattern.append(length / unit);
+    pen.setDashPattern(pattern);
+    pen.setDashOffset(phase / unit);
+}
+
+} // namespace
+
+QPen BezierPath::toQPen(const QColor& color) const
+{
+    const double width = std::isfinite(m_lineWidth) && m_lineWidth > 0 ? m_lineWidth : 0.0;
+    QPen pen(QBrush(color), width, Qt::SolidLine, qtCap(m_lineCap), qtJoin(m_lineJoin));
+    pen.setMiterLimit(std::isfinite(m_miterLimit) ? m_miterLimit : 10.0);
+    applyDash(pen, m_dash, m_dashPhase, width);
+    return pen;
+}
+
 } // namespace lk

@@ -5,6 +5,7 @@
 #include "platform/Geometry.h"
 
 #include <QPainterPath>
+#include <QPen>
 #include <vector>
 
 namespace lk {
@@ -70,6 +71,8 @@ public:
     QPainterPath toQPainterPath(bool applyFlatness = false) const;
     // Element by element: Qt's quadratic segments do not occur; cubic ones map one to one.
     static BezierPath fromQPainterPath(const QPainterPath& path);
+    // The stroke parameters (width, cap, join, mitre limit, dash) as a Qt pen of the colour.
+    QPen toQPen(const QColor& color) const;
 
 private:
     std::vector<Element> m_elements;

@@ -5,6 +5,8 @@
 //
 // Lookups by name are exact: a PostScript name, a full name or a family name
 // that matches nothing installed or registered is a failed lookup (a null Font).
+// The one exception: "Arial", "Arial Narrow" and "Arial Black", where the machine
+// lacks them, resolve to the open faces the application ships as their stand-ins.
 
 #include "platform/Font.h"
 
@@ -37,6 +39,10 @@ public:
     static QList<Font> fontsFromFile(const QString& path, double pointSize);
     // Makes a file's faces findable by name for the rest of this process.
     static bool registerFontFile(const QString& path);
+
+    // Registers the application's stand-ins for "Arial", "Arial Narrow" and "Arial Black"
+    // for each of those families the machine lacks.
+    static void registerStandInFontsIfMissing();
 
     // A font that has a glyph for the code unit, preferring faces like `relativeTo`;
     // a null Font when nothing installed covers it.

@@ -30,6 +30,7 @@ struct Shadow {
     double offsetY = 0;
     double blurRadius = 0; // Gaussian with sigma = radius / 2
     Color color = Color{0, 0, 0, 1.0 / 3.0};
+    bool operator==(const Shadow&) const = default;
 };
 
 class GraphicsContext {
@@ -59,6 +60,7 @@ public:
     void setStrokeColor(const Color& c);
     // Nothing or a shadow for the drawing that follows (part of the saved state).
     void setShadow(const std::optional<Shadow>& shadow);
+    const std::optional<Shadow>& shadow() const;
 
     // Replaces the pixels of the rectangle with the colour (no blending, no shadow).
     void fillRectReplacing(const Rect& r, const Color& c);
@@ -91,7 +93,10 @@ private:
 };
 
 // Blurs premultiplied RGBA pixels in place with a Gaussian of the given sigma (separable; cost
-// independent of the radius).
+// independent of the radius). Alpha-only images (Format_Alpha8) blur their one channel; other
+// formats than the premultiplied 32-bit ones are converted to premultiplied RGBA first.
 void gaussianBlur(QImage& image, double sigma);
+// How many pixels beyond a shape gaussianBlur spreads it with this sigma.
+int gaussianBlurReach(double sigma);
 
 } // namespace lk

@@ -16,8 +16,11 @@
 #include "project/SettingsDictionary.h"
 
 #include <QString>
+#include <QtGlobal>
 
 namespace lk {
+
+struct GlyphRenderAttributes;
 
 class GlyphImageView {
 public:
@@ -26,7 +29,11 @@ public:
     // Reads the outline and metrics of the glyph from the font. Call once after creation and
     // again when the font or the glyph index changes.
     void updateGlyphInfo();
+    // The part of updateGlyphInfo after the font was read: takes the outline (starting with a move
+    // to the glyph origin), its bounding rectangle and its advance, all in points.
+    void setGlyphOutline(const BezierPath& outline, const Rect& bounds, double advance);
     // Paints the glyph with the style attributes into a new bitmap held by the scratch image.
+    // A bitmap beyond the limits below is refused: nothing is drawn and refusedAsTooLarge is set.
     void generateGlyphImageWithAttributes(const SettingsDictionary& attributes);
     // Publishes the last render: image, size, offsets, metrics.
     void updateGlyphImage();
@@ -38,6 +45,10 @@ public:
     // Reads the picture (one point per pixel); false when nothing could be read.
     bool loadImageNamed(const QString& path);
     void updatesForManualImage();
+
+    // Larger bitmaps would cost more memory than any atlas can use.
+    static constexpr double kMaxBitmapSide = 16384;
+    static constexpr double kMaxBitmapPixels = 64.0 * 1024 * 1024;
 
     // Fields, public as the system reads and writes them directly.
     bool selected = false;
@@ -76,6 +87,17 @@ public:
     Rect originalMetrics;
     // The record's place in the atlas (its frame), bottom-left origin.
     Rect frame;
+    // The last render was refused because its bitmap would have exceeded the limits.
+    bool refusedAsTooLarge = false;
+
+private:
+    // Works out the bitmap size and moves currentGlyphPath to its place in it.
+    void placeGlyphInBitmap(const GlyphRenderAttributes& a);
+    // Creates the bitmap of requiredSizeWidth x requiredSizeHeight pixels and paints every layer.
+    void paintGlyph(const GlyphRenderAttributes& a);
+    void drawOutlineWithAttributes(const GlyphRenderAttributes& a, GraphicsContext& context);
+    void drawInnerShadow(Shadow& shadow, Point offset, double blurRadius, const Color& color,
+                         GraphicsContext& context);
 };
 
 } // namespace lk

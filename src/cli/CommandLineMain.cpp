@@ -1,0 +1,117 @@
+#include "cli/CommandLine.h"
+
+#include "cli/ApplicationInfo.h"
+#include "cli/CommandLineSwitches.h"
+#include "cli/CommandLineTexts.h"
+#include "generator/GlyphGenerator.h"
+#include "generator/StandardOutput.h"
+#include "platform/Files.h"
+#include "project/ProjectFile.h"
+
+#include <QStringList>
+#include <cstdio>
+#include <cstring>
+
+namespace lk {
+
+namespace {
+
+constexpr const char* kSwitches[] = {"-fs", "-rfs", "-fo", "-fnt", "-fntfile", "-v", "-ol",
+                                     "-su", "-sfnt", "-in", "-inf", "-nk", "-h"};
+
+void print(const QString& text)
+{
+    printToStandardOutput(text);
+}
+
+void printUsage()
+{
+    std::fputs(kUsageText, stdout);
+}
+
+// The refusal of a switch in place of a file name.
+bool refuseSwitchAsFileName(const QString& argument)
+{
+    if (!argument.startsWith(QLatin1Char('-')))
+        return false;
+    print(QStringLiteral("Error: '%1' is not a filename.\n").arg(argument));
+    printUsage();
+    return true;
+}
+
+int run(const QStringList& arguments)
+{
+    print(QStringLiteral("Letterkiln Command Line (LKCL) - %1\n").arg(longVersion()));
+    print(QStringLiteral("%1\n\n").arg(noticeLine()));
+
+    if (arguments.size() < 3) {
+        printUsage();
+        return 1;
+    }
+    if (refuseSwitchAsFileName(arguments.at(1)) || refuseSwitchAsFileName(arguments.at(2)))
+        return 1;
+
+    // Whatever extension the first argument carries, the project file is the one beside it with
+    // the project extension.
+    const QString projectPath = deletingPathExtension(arguments.at(1)) + QStringLiteral(".LetterkilnProject");
+    const QString standardizedProjectPath = standardizePath(projectPath);
+    if (!fileExists(standardizedProjectPath)) {
+        print(QStringLiteral("Letterkiln project file '%1' not found!\n").arg(projectPath));
+        return 1;
+    }
+    ProjectReadResult project = readProjectFile(standardizedProjectPath);
+    if (!project.settings) {
+        print(project.error.trimmed() + QLatin1Char('\n'));
+        return 1;
+    }
+    // Changed in place for this run only; the project file is never written back.
+    SettingsDictionary& settings = *project.settings;
+
+    const QString outputPath = standardizePath(arguments.at(2));
+    settings.setValue(QStringLiteral("exportPath"), outputPath);
+    if (!isDirectory(deletingLastPathComponent(absolutePath(outputPath)))) {
+        print(QStringLiteral("Destination folder '%1' does not exist!\n").arg(deletingLastPathComponent(outputPath)));
+        return 1;
+    }
+
+    // Only the switches decide these two in this mode.
+    settings.setBoolValue(false, QStringLiteral("pngOutline"));
+    settings.setBoolValue(false, QStringLiteral("verbose"));
+
+    SwitchState state;
+    if (const std::optional<QString> refusal = readSwitches(arguments, settings, state)) {
+        print(*refusal);
+        return 1;
+    }
+    settings.setBoolValue(state.kerningWanted, QStringLiteral("exportKerningInfo"));
+
+    GlyphGenerator generator(settings);
+    generator.generateGlyphOutput();
+
+    if (state.verboseRequested)
+        print(QStringLiteral("Finished\n"));
+    return 0;
+}
+
+} // namespace
+
+bool isCommandLineSwitch(const char* argument)
+{
+    for (const char* name : kSwitches) {
+        if (std::strcmp(argument, name) == 0)
+            return true;
+    }
+    return false;
+}
+
+int commandLineMain(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const int status = run(arguments);
+    std::fflush(stdout);
+    return status;
+}
+
+} // namespace lk

@@ -1,0 +1,51 @@
+#include "cli/IncludedGlyphsFile.h"
+
+#include "generator/GlyphSet.h"
+#include "platform/Files.h"
+
+#include <QFileInfo>
+#include <QSet>
+#include <QStringDecoder>
+
+namespace lk {
+
+namespace {
+
+// Every suffix of every composed character sequence (the whole sequence, then from its second code
+// unit on, and so on), each one only where it first occurs.
+QString distinctComposedSuffixes(const QString& text)
+{
+    QString result;
+    QSet<QString> seen;
+    for (QStringView sequence : composedCharacterSequences(text)) {
+        for (qsizetype k = 0; k < sequence.size(); ++k) {
+            const QString suffix = sequence.sliced(k).toString();
+            if (seen.contains(suffix))
+                continue;
+            seen.insert(suffix);
+            result += suffix;
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+std::variant<QString, IncludedGlyphsFileError> readIncludedGlyphsFile(const QString& path)
+{
+    const ReadResult read = readFile(path);
+    if (!read.ok)
+        return IncludedGlyphsFileError{read.error};
+
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder.decode(read.bytes);
+    if (decoder.hasError()) {
+        return IncludedGlyphsFileError{
+            QStringLiteral("The file \u201c%1\u201d couldn\u2019t be opened using text encoding Unicode (UTF-8).")
+                .arg(QFileInfo(path).fileName())};
+    }
+    text += QLatin1Char(' ');
+    return distinctComposedSuffixes(text);
+}
+
+} // namespace lk

@@ -1,0 +1,16 @@
+#include "export/ControlFileOutput.h"
+
+#include "platform/Files.h"
+
+namespace lk {
+
+std::optional<ExportError> writeControlFile(const ExportRecord& record, const QByteArray& bytes)
+{
+    if (!record.controlFileName || record.controlFileName->isEmpty())
+        return ExportError{QStringLiteral("No control file name was given for this export type.")};
+    if (const std::optional<QString> error = writeFileAtomically(*record.controlFileName, bytes))
+        return ExportError{*error};
+    return std::nullopt;
+}
+
+} // namespace lk

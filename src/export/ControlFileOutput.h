@@ -1,0 +1,15 @@
+#pragma once
+// The one way every writer puts its bytes on disk: into the record's control file,
+// atomically, so that a failed write leaves any earlier file in place.
+
+#include "export/ExportRecord.h"
+
+#include <QByteArray>
+#include <optional>
+
+namespace lk {
+
+// Nothing is written when the record names no control file (an unknown export type).
+std::optional<ExportError> writeControlFile(const ExportRecord& record, const QByteArray& bytes);
+
+} // namespace lk

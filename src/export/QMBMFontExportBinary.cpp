@@ -1,0 +1,139 @@
+#include "export/QMBMFontExportBinary.h"
+
+#include "export/ControlFileOutput.h"
+#include "export/NumberFormat.h"
+#include "platform/Files.h"
+#include "platform/Rounding.h"
+
+#include <QList>
+
+namespace lk {
+
+namespace {
+
+void appendU8(QByteArray& out, quint8 value) { out.append(static_cast<char>(value)); }
+
+void appendU16(QByteArray& out, quint16 value)
+{
+    appendU8(out, static_cast<quint8>(value & 0xFF));
+    appendU8(out, static_cast<quint8>(value >> 8));
+}
+
+void appendU32(QByteArray& out, quint32 value)
+{
+    appendU16(out, static_cast<quint16>(value & 0xFFFF));
+    appendU16(out, static_cast<quint16>(value >> 16));
+}
+
+// Two-byte fields: the value as a single-precision float, truncated to a 32-bit integer
+// (saturating), of which the low 16 bits are kept. Out-of-range values wrap to the field,
+// as readers of this format expect; signed fields are the same bits read as signed.
+quint16 field16(double value)
+{
+    return static_cast<quint16>(static_cast<quint32>(truncateToInt32(asSinglePrecision(value))));
+}
+
+quint8 field8(int value) { return static_cast<quint8>(static_cast<unsigned>(value) & 0xFF); }
+
+// Names are single-byte Latin-1 strings with a closing zero byte. A character Latin-1
+// lacks, and a zero character that would end the string early, become '?', so the
+// string always spans exactly the bytes its block size announces.
+QByteArray zeroTerminatedLatin1(const QString& text)
+{
+    QByteArray bytes;
+    const QList<uint> codePoints = text.toUcs4();
+    for (const uint codePoint : codePoints)
+        bytes.append(codePoint == 0 || codePoint > 0xFF ? '?' : static_cast<char>(codePoint));
+    bytes.append('\0');
+    return bytes;
+}
+
+void appendBlock(QByteArray& out, quint8 type, const QByteArray& data)
+{
+    appendU8(out, type);
+    appendU32(out, static_cast<quint32>(data.size()));
+    out += data;
+}
+
+QByteArray infoBlock(const ExportRecord& record)
+{
+    const quint8 padding = field8(record.glyphPadding);
+    const quint8 spacing = field8(record.textureAtlasSpacing);
+    QByteArray data;
+    appendU16(data, field16(record.fontPointSize));
+    appendU8(data, 0x03); // smooth and unicode; not italic, bold or fixed height
+    appendU8(data, 0);    // charSet
+    appendU16(data, 100); // stretchH
+    appendU8(data, 1);    // aa
+    for (int side = 0; side < 4; ++side) // up, right, down, left
+        appendU8(data, padding);
+    appendU8(data, spacing); // horizontal
+    appendU8(data, spacing); // vertical
+    appendU8(data, 0);       // outline
+    data += zeroTerminatedLatin1(record.fontFamilyName);
+    return data;
+}
+
+QByteArray commonBlock(const ExportRecord& record)
+{
+    QByteArray data;
+    appendU16(data, field16(record.lineHeight));
+    appendU16(data, field16(record.base));
+    appendU16(data, field16(record.scaleW));
+    appendU16(data, field16(record.scaleH));
+    appendU16(data, 1);   // pages
+    appendU8(data, 0x80); // packed bit
+    for (int channel = 0; channel < 4; ++channel) // alpha, red, green, blue
+        appendU8(data, 0);
+    return data;
+}
+
+QByteArray charsBlock(const ExportRecord& record)
+{
+    QByteArray data;
+    for (const ExportGlyphEntry& glyph : record.exportGlyphs) {
+        appendU32(data, glyph.charId);
+        appendU16(data, field16(glyph.x));
+        appendU16(data, field16(glyph.y));
+        appendU16(data, field16(glyph.width));
+        appendU16(data, field16(glyph.height));
+        appendU16(data, field16(glyph.xoffset));
+        appendU16(data, field16(glyph.yoffset));
+        appendU16(data, field16(glyph.xadvance));
+        appendU8(data, field8(glyph.page));
+        appendU8(data, 0); // chnl: every glyph holds all four channels
+    }
+    return data;
+}
+
+QByteArray kerningBlock(const std::map<quint32, ExportKerningEntry>& kerning)
+{
+    QByteArray data;
+    for (const auto& entry : kerning) {
+        const ExportKerningEntry& pair = entry.second;
+        appendU32(data, pair.first);
+        appendU32(data, pair.second);
+        appendU16(data, field16(pair.value));
+    }
+    return data;
+}
+
+} // namespace
+
+std::optional<ExportError> QMBMFontExportBinary::exportWithAttributes(const ExportRecord& record,
+                                                                       const char header[3], quint8 version,
+                                                                       const QString& /*fileExtension*/)
+{
+    QByteArray file(header, 3);
+    appendU8(file, version);
+    appendBlock(file, 1, infoBlock(record));
+    appendBlock(file, 2, commonBlock(record));
+    // The atlas is the only page, named after the export's base path.
+    appendBlock(file, 3, zeroTerminatedLatin1(lastPathComponent(record.originalFileName) + QStringLiteral(".png")));
+    appendBlock(file, 4, charsBlock(record));
+    if (record.kerning)
+        appendBlock(file, 5, kerningBlock(*record.kerning));
+    return writeControlFile(record, file);
+}
+
+} // namespace lk

@@ -1,0 +1,49 @@
+#include "export/QMBMFontExportText.h"
+
+#include "export/ControlFileOutput.h"
+#include "export/NumberFormat.h"
+
+namespace lk {
+
+std::optional<ExportError> QMBMFontExportText::exportWithAttributes(const ExportRecord& record,
+                                                                     const QString& /*fileExtension*/)
+{
+    const int padding = record.glyphPadding;
+    const int spacing = record.textureAtlasSpacing;
+
+    // Texts are inserted as they are: the layout has no escapes, and readers take the
+    // letter field between its first and last quote.
+    QByteArray text = "info face=\"" + record.fontFamilyName.toUtf8() + "\"";
+    text += formatC(" size=%1.0f bold=%i italic=%i charset=\"\" unicode=0 stretchH=100 smooth=1 aa=1"
+                    " padding=%i,%i,%i,%i spacing=%i,%i\n",
+                    asSinglePrecision(record.fontPointSize), int(record.isBold), int(record.isItalic), padding,
+                    padding, padding, padding, spacing, spacing);
+    text += formatC("common lineHeight=%1.0f base=%1.0F scaleW=%1.0f scaleH=%1.0f pages=1 packed=0\n",
+                    asSinglePrecision(record.lineHeight), asSinglePrecision(record.base),
+                    asSinglePrecision(record.scaleW), asSinglePrecision(record.scaleH));
+    text += "page id=0 file=\"" + record.imageFileName.toUtf8() + "\"\n";
+    text += formatC("chars count=%i\n", record.count);
+
+    for (const ExportGlyphEntry& glyph : record.exportGlyphs) {
+        text += formatC("char id=%-6i x=%-5.0f y=%-5.0f width=%-5.0f height=%-5.0f xoffset=%-5.0f yoffset=%-5.0f"
+                        " xadvance=%-5.0f page=%-2i chnl=%-2i letter=\"",
+                        int(glyph.charId), asSinglePrecision(glyph.x), asSinglePrecision(glyph.y),
+                        asSinglePrecision(glyph.width), asSinglePrecision(glyph.height),
+                        asSinglePrecision(glyph.xoffset), double(glyph.yoffset), double(glyph.xadvance), glyph.page,
+                        glyph.chnl);
+        text += glyph.letter.toUtf8() + "\"\n";
+    }
+
+    if (record.kerning) {
+        text += formatC("kernings count=%i\n", record.kerningPairs);
+        for (const auto& entry : *record.kerning) {
+            const ExportKerningEntry& pair = entry.second;
+            text += formatC("kerning first=%i second=%i amount=%1.0f\n", int(pair.first), int(pair.second),
+                            asSinglePrecision(pair.value));
+        }
+    }
+
+    return writeControlFile(record, text);
+}
+
+} // namespace lk

@@ -1,0 +1,157 @@
+// The last stage of a run: the control file of the export type, the atlas PNG
+// (or a folder of one PNG per glyph for the SpriteKit-style types) and the
+// outline PNG. Every output name is the base path with something appended.
+
+#include "export/ExportRecord.h"
+#include "export/QMBMFontExportAGK.h"
+#include "export/QMBMFontExportBinary.h"
+#include "export/QMBMFontExportLUA.h"
+#include "export/QMBMFontExportText.h"
+#include "export/QMBMFontExportXML.h"
+#include "generator/GlyphGenerator.h"
+#include "generator/GlyphOrder.h"
+#include "platform/DiagnosticLog.h"
+#include "platform/Files.h"
+#include "platform/GraphicsContext.h"
+#include "platform/Rounding.h"
+#include "project/ExportTypes.h"
+
+#include <algorithm>
+
+namespace lk {
+
+namespace {
+
+constexpr int kSpriteKitNonRetina = 6;
+constexpr int kSpriteKitRetinaIpad = 9;
+
+bool isSpriteKitType(int type)
+{
+    return type >= kSpriteKitNonRetina && type <= kSpriteKitRetinaIpad;
+}
+
+// The retina variants carry their resolution suffix in every file name: "@2x", "@2x~iphone" or
+// "@2x~ipad", on the control file before its extension and on each glyph picture.
+QString resolutionSuffix(int type)
+{
+    switch (type) {
+    case 7:
+        return QStringLiteral("@2x");
+    case 8:
+        return QStringLiteral("@2x~iphone");
+    case 9:
+        return QStringLiteral("@2x~ipad");
+    default:
+        return QString();
+    }
+}
+
+std::optional<QString> controlFilePath(const QString& basePath, int type)
+{
+    const ExportTypeInfo* info = exportTypeInfo(type);
+    if (!info)
+        return std::nullopt;
+    return basePath + resolutionSuffix(type) + QLatin1Char('.') + QLatin1String(info->extension);
+}
+
+void writeControlFile(const ExportRecord& record, int type)
+{
+    static constexpr char kBMFontMagic[3] = {'B', 'M', 'F'};
+    static constexpr char kSpriteKitMagic[3] = {'Q', 'M', 'B'};
+    const QString extension = fileExtensionForExportType(type);
+    // A control file that cannot be written does not stop the pictures; the caller decides about
+    // existing files before the run, and nothing here reports.
+    switch (type) {
+    case 0:
+    case 2:
+        QMBMFontExportText::exportWithAttributes(record, extension);
+        break;
+    case 1:
+    case 5:
+        QMBMFontExportXML::exportWithAttributes(record, extension);
+        break;
+    case 3:
+        QMBMFontExportLUA::exportWithAttributes(record, extension);
+        break;
+    case 4:
+        QMBMFontExportBinary::exportWithAttributes(record, kBMFontMagic, 3, extension);
+        break;
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+        QMBMFontExportBinary::exportWithAttributes(record, kSpriteKitMagic, 1, extension);
+        break;
+    case 10:
+        QMBMFontExportAGK::exportWithAttributes(record, extension);
+        break;
+    default:
+        break;
+    }
+}
+
+// Whole pixels for one side of a scaled picture: at least one, never more than an atlas side.
+int picturePixels(double side)
+{
+    return std::max(1, truncateToInt32(roundHalfAwayFromZeroF(std::min(side, 8192.0))));
+}
+
+// A user's picture keeps its own pixels; at another generation size it is scaled into the frame
+// the atlas gives it, so that the file matches the size the control file states.
+QByteArray glyphPictureData(const GlyphImageView& record)
+{
+    if (!record.manualImage)
+        return record.image.pngData();
+    const Size frameSize = record.frame.size;
+    GraphicsContext context(picturePixels(frameSize.width), picturePixels(frameSize.height), frameSize);
+    context.drawImage(record.image, Rect(Point{0, 0}, frameSize), record.glyphImageBounds);
+    return context.image().pngData();
+}
+
+// One picture per glyph in the folder B.atlas, named after the character code. False when the
+// folder could not be made.
+bool writeGlyphPictures(const std::vector<GlyphImageView*>& glyphs, const QString& folder, int type)
+{
+    // A plain file already at the folder's place is left alone; the picture writes then fail.
+    if (!fileExists(folder) && !createFolderWithParents(folder)) {
+        logDiagnostic(QStringLiteral("Failed to create folder %1").arg(folder));
+        return false;
+    }
+    const QString nameSuffix = resolutionSuffix(type) + QStringLiteral(".png");
+    for (const GlyphImageView* glyph : glyphs) {
+        // Spaces have nothing to show and get no file.
+        if (glyph->image.isNull())
+            continue;
+        const QString path = folder + QLatin1Char('/') + QString::number(glyph->charID) + nameSuffix;
+        writeFileAtomically(path, glyphPictureData(*glyph));
+    }
+    return true;
+}
+
+} // namespace
+
+void GlyphGenerator::exportWithFileName(const QString& basePath)
+{
+    generateExportWithFileName(basePath);
+}
+
+void GlyphGenerator::generateExportWithFileName(const QString& basePath)
+{
+    const std::optional<QString> controlFileName = controlFilePath(basePath, exportType);
+    exportPath = basePath;
+
+    const ExportRecord record = buildExportRecord(basePath, controlFileName);
+    writeControlFile(record, exportType);
+
+    if (isSpriteKitType(exportType)) {
+        if (!writeGlyphPictures(glyphsByCharacterCode(glyphArray), basePath + QStringLiteral(".atlas"), exportType))
+            return;
+    } else {
+        writeFile(basePath + QStringLiteral(".png"), Image(generateTextureAtlasWithOutline(false)).pngData());
+    }
+
+    if (pngOutline)
+        writeFile(basePath + QStringLiteral("-outline.png"), Image(generateTextureAtlasWithOutline(true)).pngData());
+}
+
+} // namespace lk

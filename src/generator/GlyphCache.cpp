@@ -1,0 +1,128 @@
+#include "generator/GlyphGenerator.h"
+
+#include "platform/Rounding.h"
+
+namespace lk {
+
+namespace {
+
+// The user's adjustments of one glyph, kept in the project at the project's font size.
+void applyGlyphMetrics(GlyphImageView& record, const QVariantMap& entryMap, float scale)
+{
+    const SettingsDictionary entry(entryMap);
+    const auto scaledDelta = [&](const char* key) {
+        const std::optional<double> value = entry.numberForKey(QLatin1String(key));
+        return value ? double(float(*value) * scale) : 0.0;
+    };
+    record.xAdvanceDelta = scaledDelta("xAdvanceDelta");
+    record.xOffsetDelta = scaledDelta("xOffsetDelta");
+    record.yOffsetDelta = scaledDelta("yOffsetDelta");
+
+    if (!entry.boolValueForKey(QStringLiteral("manualImage")))
+        return;
+    const std::optional<Image> picture = entry.objectForKey<Image>(QStringLiteral("image"));
+    if (!picture || picture->isNull())
+        return;
+    record.manualImage = true;
+    record.image = *picture;
+    record.updatesForManualImage();
+}
+
+// One record, start to finish; touches nothing but the record and the read-only attributes.
+void renderGlyphRecord(GlyphImageView& record, const SettingsDictionary& attributes)
+{
+    // A user's picture stands in for the glyph and is never drawn over.
+    if (record.manualImage)
+        return;
+    record.generateGlyphImageWithAttributes(attributes);
+    record.updateGlyphImage();
+}
+
+} // namespace
+
+void GlyphGenerator::updateGlyphCache()
+{
+    for (const QMIncludedGlyph& included : includedGlyphsArray) {
+        const ResolvedGlyph resolved = resolveIncludedGlyph(included);
+        auto record = std::make_unique<GlyphImageView>(resolved.glyph, included.charId, included.character,
+                                                       resolved.font);
+        record->substitute = resolved.substitute;
+        glyphArray.push_back(std::move(record));
+    }
+
+    for (const std::unique_ptr<GlyphImageView>& record : glyphArray) {
+        record->updateGlyphInfo();
+        if (!glyphMetrics)
+            continue;
+        const QVariant entry = glyphMetrics->value(record->character);
+        applyGlyphMetrics(*record, entry.typeId() == QMetaType::QVariantMap ? entry.toMap() : QVariantMap(), scale);
+    }
+}
+
+SettingsDictionary GlyphGenerator::renderAttributes() const
+{
+    SettingsDictionary attributes;
+    const auto setColor = [&](const char* key, const std::optional<Color>& value) {
+        if (value)
+            attributes.setValue(QLatin1String(key), QVariant::fromValue(*value));
+    };
+    const auto setGradient = [&](const char* key, const std::optional<Gradient>& value) {
+        if (value)
+            attributes.setValue(QLatin1String(key), QVariant::fromValue(*value));
+    };
+
+    attributes.setIntValue(glyphPadding, QStringLiteral("glyphPadding"));
+    attributes.setBoolValue(textureAntiAliasing, QStringLiteral("textureAntiAliasing"));
+    attributes.setBoolValue(fill, QStringLiteral("fill"));
+    attributes.setIntValue(fillType, QStringLiteral("fillType"));
+    attributes.setDoubleValue(fillSmoothness, QStringLiteral("fillSmoothness"));
+    setColor("fillColor", fillColor);
+    setGradient("fillGradient", fillGradient);
+    attributes.setFloatValue(fillAngle, QStringLiteral("fillAngle"));
+    if (fillImage)
+        attributes.setValue(QStringLiteral("fillImage"), QVariant::fromValue(*fillImage));
+
+    attributes.setBoolValue(shadow, QStringLiteral("shadow"));
+    attributes.setFloatValue(shadowOffsetX, QStringLiteral("shadowOffsetX"));
+    attributes.setFloatValue(shadowOffsetY, QStringLiteral("shadowOffsetY"));
+    setColor("shadowColor", shadowColor);
+    attributes.setFloatValue(shadowBlurRadius, QStringLiteral("shadowBlurRadius"));
+
+    attributes.setBoolValue(innerShadow, QStringLiteral("innerShadow"));
+    attributes.setFloatValue(innerShadowBlurRadius, QStringLiteral("innerShadowBlurRadius"));
+    attributes.setFloatValue(innerShadowOffsetX, QStringLiteral("innerShadowOffsetX"));
+    attributes.setFloatValue(innerShadowOffsetY, QStringLiteral("innerShadowOffsetY"));
+    setColor("innerShadowColor", innerShadowColor);
+
+    attributes.setBoolValue(outline, QStringLiteral("outline"));
+    setColor("outlineColor", outlineColor);
+    attributes.setIntValue(outlineFillType, QStringLiteral("outlineFillType"));
+    attributes.setIntValue(outlineStyle, QStringLiteral("outlineStyle"));
+    attributes.setFloatValue(outlineSmoothness, QStringLiteral("outlineSmoothness"));
+    attributes.setIntValue(outlineJoinStyle, QStringLiteral("outlineJoinStyle"));
+    attributes.setIntValue(outlineMitreLimit, QStringLiteral("outlineMitreLimit"));
+    attributes.setFloatValue(outlineWidth, QStringLiteral("outlineWidth"));
+    setGradient("outlineGradient", outlineGradient);
+    attributes.setFloatValue(outlineAngle, QStringLiteral("outlineAngle"));
+
+    setColor("textureAtlasBackgroundColor", textureAtlasBackgroundColor);
+    attributes.setBoolValue(nonTransparentGlyphs, QStringLiteral("nonTransparentGlyphs"));
+    return attributes;
+}
+
+void GlyphGenerator::generateGlyphs()
+{
+    const SettingsDictionary attributes = renderAttributes();
+    for (const std::unique_ptr<GlyphImageView>& record : glyphArray)
+        renderGlyphRecord(*record, attributes);
+
+    maxGlyphWidth = 0;
+    for (const std::unique_ptr<GlyphImageView>& record : glyphArray) {
+        if (record->width > maxGlyphWidth)
+            maxGlyphWidth = truncateToInt32(record->width);
+    }
+    for (const std::unique_ptr<GlyphImageView>& record : glyphArray)
+        record->sizeChanged = false;
+}
+
+} // namespace lk

@@ -1,0 +1,226 @@
+#include "platform/Archive.h"
+
+#include "platform/DiagnosticLog.h"
+#include "platform/JsonText.h"
+#include "platform/Rounding.h"
+
+#include <QStringList>
+#include <QVariantList>
+
+namespace lk {
+
+namespace {
+
+const QString kClassKey = QStringLiteral("$class");
+
+bool isPlainNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isIntegerValue(const QVariant& v)
+{
+    return isPlainNumber(v) && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float;
+}
+
+} // namespace
+
+void ArchiveClassTable::add(ArchiveClass archiveClass)
+{
+    for (ArchiveClass& existing : m_classes) {
+        if (existing.name == archiveClass.name
+            || (archiveClass.type.isValid() && existing.type == archiveClass.type)) {
+            existing = std::move(archiveClass);
+            return;
+        }
+    }
+    m_classes.push_back(std::move(archiveClass));
+}
+
+const ArchiveClass* ArchiveClassTable::classNamed(const QString& name) const
+{
+    for (const ArchiveClass& c : m_classes) {
+        if (c.name == name)
+            return &c;
+    }
+    return nullptr;
+}
+
+const ArchiveClass* ArchiveClassTable::classForType(QMetaType type) const
+{
+    if (!type.isValid())
+        return nullptr;
+    for (const ArchiveClass& c : m_classes) {
+        if (c.type == type)
+            return &c;
+    }
+    return nullptr;
+}
+
+QVariant ArchiveCoder::encode(const QVariant& value) const
+{
+    if (!value.isValid())
+        return QVariant();
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::QString:
+        return value;
+    case QMetaType::QStringList: {
+        QVariantList list;
+        for (const QString& s : value.toStringList())
+            list.append(s);
+        return list;
+    }
+    case QMetaType::QVariantList: {
+        QVariantList list;
+        for (const QVariant& element : value.toList()) {
+            QVariant encoded = encode(element);
+            if (encoded.isValid())
+                list.append(std::move(encoded));
+        }
+        return list;
+    }
+    case QMetaType::QVariantMap: {
+        const QVariantMap map = value.toMap();
+        QVariantMap encodedMap;
+        for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+            // "$class" marks records; a plain dictionary cannot carry it as a key.
+            if (it.key() == kClassKey)
+                continue;
+            QVariant encoded = encode(it.value());
+            if (encoded.isValid())
+                encodedMap.insert(it.key(), std::move(encoded));
+        }
+        return encodedMap;
+    }
+    default:
+        break;
+    }
+    if (isPlainNumber(value))
+        return value;
+    if (const ArchiveClass* archiveClass = m_classes.classForType(value.metaType())) {
+        QVariantMap fields = archiveClass->encode(value, *this);
+        fields.insert(kClassKey, archiveClass->name);
+        return fields;
+    }
+    logDiagnostic(QStringLiteral("A value of type %1 cannot be archived and is left out")
+                      .arg(QString::fromLatin1(value.typeName())));
+    return QVariant();
+}
+
+QVariant ArchiveCoder::decode(const QVariant& json) const
+{
+    switch (json.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::QString:
+        return json;
+    case QMetaType::QVariantList: {
+        QVariantList list;
+        for (const QVariant& element : json.toList()) {
+            QVariant decoded = decode(element);
+            if (decoded.isValid())
+                list.append(std::move(decoded));
+        }
+        return list;
+    }
+    case QMetaType::QVariantMap: {
+        QVariantMap map = json.toMap();
+        const auto classIt = map.constFind(kClassKey);
+        if (classIt != map.constEnd()) {
+            const ArchiveClass* archiveClass = classIt->typeId() == QMetaType::QString
+                ? m_classes.classNamed(classIt->toString())
+                : nullptr;
+            if (!archiveClass)
+                return QVariant();
+            map.remove(kClassKey);
+            return archiveClass->decode(map, *this);
+        }
+        QVariantMap decodedMap;
+        for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+            QVariant decoded = decode(it.value());
+            if (decoded.isValid())
+                decodedMap.insert(it.key(), std::move(decoded));
+        }
+        return decodedMap;
+    }
+    default:
+        return QVariant();
+    }
+}
+
+QByteArray archivedData(const QVariant& root, const ArchiveClassTable& classes)
+{
+    return writeJson(ArchiveCoder(classes).encode(root));
+}
+
+UnarchiveResult unarchive(const QByteArray& data, const ArchiveClassTable& classes)
+{
+    UnarchiveResult result;
+    if (data.size() > kMaxArchiveBytes) {
+        result.error = QStringLiteral("it is larger than %1 MiB").arg(kMaxArchiveBytes / (1024 * 1024));
+        return result;
+    }
+    const JsonParseResult parsed = parseJson(data, kMaxArchiveDepth);
+    if (!parsed.ok()) {
+        result.error = parsed.error;
+        return result;
+    }
+    result.root = ArchiveCoder(classes).decode(parsed.value);
+    return result;
+}
+
+std::optional<double> archiveNumberField(const QVariantMap& fields, const QString& key)
+{
+    const auto it = fields.constFind(key);
+    if (it == fields.constEnd() || !isPlainNumber(*it))
+        return std::nullopt;
+    return it->toDouble();
+}
+
+std::optional<qint64> archiveIntegerField(const QVariantMap& fields, const QString& key)
+{
+    const auto it = fields.constFind(key);
+    if (it == fields.constEnd() || !isPlainNumber(*it))
+        return std::nullopt;
+    if (isIntegerValue(*it))
+        return it->toLongLong();
+    return truncateToInt64(it->toDouble());
+}
+
+std::optional<bool> archiveBoolField(const QVariantMap& fields, const QString& key)
+{
+    const auto it = fields.constFind(key);
+    if (it == fields.constEnd())
+        return std::nullopt;
+    if (it->typeId() == QMetaType::Bool)
+        return it->toBool();
+    if (isPlainNumber(*it))
+        return it->toDouble() != 0;
+    return std::nullopt;
+}
+
+std::optional<QString> archiveStringField(const QVariantMap& fields, const QString& key)
+{
+    const auto it = fields.constFind(key);
+    if (it == fields.constEnd() || it->typeId() != QMetaType::QString)
+        return std::nullopt;
+    return it->toString();
+}
+
+} // namespace lk

@@ -1,0 +1,92 @@
+#pragma once
+// The keyed archive: a value tree (QVariant) written as JSON text and read
+// back. Plain values (numbers, bools, strings, lists, maps) are JSON values;
+// a value of a class is a JSON object naming its class under "$class".
+//
+// Which classes an archive knows is a table handed to the coder: the platform
+// brings its own (Color, Font, Image, Gradient, URL) and a layer above adds its
+// records to a copy of that table. Nothing here is global.
+//
+// Reading never trusts the text: a value that does not read as what it claims
+// to be (a wrong type, an unknown class, a broken record) is dropped, as if the
+// key or element were not there; only text that is not JSON, or nests deeper
+// than kMaxArchiveDepth, refuses the whole archive.
+
+#include <QByteArray>
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace lk {
+
+class ArchiveCoder;
+
+struct ArchiveClass {
+    QString name; // the "$class" value
+    // Values of this type are written with `encode`. An invalid type makes a class that is
+    // only read (an older name of a class that is now written under another).
+    QMetaType type;
+    // The record's fields, without "$class".
+    std::function<QVariantMap(const QVariant& value, const ArchiveCoder& coder)> encode;
+    // The value read from the fields; an invalid QVariant drops it.
+    std::function<QVariant(const QVariantMap& fields, const ArchiveCoder& coder)> decode;
+};
+
+class ArchiveClassTable {
+public:
+    // Color, Font, Image, Gradient (and QMGradient, read as Gradient), URL.
+    static ArchiveClassTable withPlatformClasses();
+
+    // A class of the same name or type replaces the earlier one.
+    void add(ArchiveClass archiveClass);
+    const ArchiveClass* classNamed(const QString& name) const;
+    const ArchiveClass* classForType(QMetaType type) const;
+
+private:
+    std::vector<ArchiveClass> m_classes;
+};
+
+inline constexpr int kMaxArchiveDepth = 64;
+// Archives larger than this are refused before they are read.
+inline constexpr qint64 kMaxArchiveBytes = 256ll * 1024 * 1024;
+
+// Turns value trees into plain JSON trees and back. Record codecs use it for nested values.
+class ArchiveCoder {
+public:
+    explicit ArchiveCoder(const ArchiveClassTable& classes) : m_classes(classes) {}
+
+    // The plain form of a value; an invalid QVariant when the value cannot be archived
+    // (it is then left out, with a line in the diagnostic log).
+    QVariant encode(const QVariant& value) const;
+    // The value a plain JSON tree stands for; an invalid QVariant when it is dropped.
+    // Integers read as qint64, reals as double.
+    QVariant decode(const QVariant& json) const;
+
+private:
+    const ArchiveClassTable& m_classes;
+};
+
+// Pretty-printed UTF-8 JSON with keys in sorted order, so that archives diff well.
+QByteArray archivedData(const QVariant& root, const ArchiveClassTable& classes);
+
+struct UnarchiveResult {
+    QVariant root;  // invalid when refused (or when the root itself was dropped)
+    QString error;  // why the data was refused; empty otherwise
+    bool ok() const { return error.isEmpty(); }
+};
+UnarchiveResult unarchive(const QByteArray& data, const ArchiveClassTable& classes);
+
+// Field readers for record codecs. Each answers nothing when the field is absent or of
+// another type.
+std::optional<double> archiveNumberField(const QVariantMap& fields, const QString& key);
+// Integers truncate toward zero, saturating at the ends of qint64.
+std::optional<qint64> archiveIntegerField(const QVariantMap& fields, const QString& key);
+// Bools, or numbers (non-zero is true).
+std::optional<bool> archiveBoolField(const QVariantMap& fields, const QString& key);
+std::optional<QString> archiveStringField(const QVariantMap& fields, const QString& key);
+
+} // namespace lk

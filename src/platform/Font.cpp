@@ -1,0 +1,196 @@
+#include "platform/Font.h"
+
+#include "platform/FontFace.h"
+
+#include <utility>
+
+#include FT_ADVANCES_H
+#include FT_BBOX_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+
+namespace lk {
+
+namespace {
+
+// Glyphs are read in font units and scaled here in double, so outlines stay exact.
+constexpr FT_Int32 kUnscaledLoad = FT_LOAD_NO_SCALE;
+// No font table we read comes near this; a larger claim is not trusted.
+constexpr FT_ULong kMaxTableBytes = 64u << 20;
+
+struct OutlineBuilder {
+    BezierPath path;
+    double scale = 0;
+    bool contourOpen = false;
+
+    Point at(const FT_Vector* v) const { return {double(v->x) * scale, double(v->y) * scale}; }
+};
+
+// Points per font unit; an opened face always has a positive em size.
+double pointsPerUnit(const FontFace& face, double pointSize) { return pointSize / double(face.info().unitsPerEm); }
+
+// A vertical metric of the face in points; 0 for the null font.
+double inPoints(const std::shared_ptr<FontFace>& face, double pointSize, int FontFace::Info::*metric)
+{
+    return face ? double(face->info().*metric) * pointSize / double(face->info().unitsPerEm) : 0.0;
+}
+
+OutlineBuilder& builder(void* user) { return *static_cast<OutlineBuilder*>(user); }
+
+int moveToCallback(const FT_Vector* to, void* user)
+{
+    OutlineBuilder& b = builder(user);
+    if (b.contourOpen)
+        b.path.closePath();
+    b.path.moveTo(b.at(to));
+    b.contourOpen = true;
+    return 0;
+}
+
+int lineToCallback(const FT_Vector* to, void* user)
+{
+    OutlineBuilder& b = builder(user);
+    b.path.lineTo(b.at(to));
+    return 0;
+}
+
+int conicToCallback(const FT_Vector* control, const FT_Vector* to, void* user)
+{
+    OutlineBuilder& b = builder(user);
+    b.path.quadTo(b.at(control), b.at(to));
+    return 0;
+}
+
+int cubicToCallback(const FT_Vector* control1, const FT_Vector* control2, const FT_Vector* to, void* user)
+{
+    OutlineBuilder& b = builder(user);
+    b.path.curveTo(b.at(to), b.at(control1), b.at(control2));
+    return 0;
+}
+
+// Loads a glyph's outline in font units; false when the glyph has none.
+bool loadUnscaledOutline(FT_Face face, quint16 glyph)
+{
+    return FT_Load_Glyph(face, glyph, kUnscaledLoad) == 0 && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE;
+}
+
+} // namespace
+
+Font::Font(std::shared_ptr<FontFace> face, double pointSize) : m_face(std::move(face)), m_pointSize(pointSize) {}
+
+Font Font::withSize(double pointSize) const { return Font(m_face, pointSize); }
+
+QString Font::filePath() const { return m_face ? m_face->filePath() : QString(); }
+int Font::faceIndex() const { return m_face ? m_face->faceIndex() : 0; }
+QString Font::familyName() const { return m_face ? m_face->info().familyName : QString(); }
+QString Font::postScriptName() const { return m_face ? m_face->info().postScriptName : QString(); }
+QString Font::displayName() const { return m_face ? m_face->info().fullName : QString(); }
+QString Font::styleName() const { return m_face ? m_face->info().styleName : QString(); }
+
+double Font::ascender() const { return inPoints(m_face, m_pointSize, &FontFace::Info::ascender); }
+double Font::descender() const { return inPoints(m_face, m_pointSize, &FontFace::Info::descender); }
+double Font::leading() const { return inPoints(m_face, m_pointSize, &FontFace::Info::lineGap); }
+double Font::xHeight() const { return inPoints(m_face, m_pointSize, &FontFace::Info::xHeight); }
+double Font::capHeight() const { return inPoints(m_face, m_pointSize, &FontFace::Info::capHeight); }
+int Font::unitsPerEm() const { return m_face ? m_face->info().unitsPerEm : 0; }
+bool Font::isItalic() const { return m_face && m_face->info().italic; }
+bool Font::isBold() const { return m_face && m_face->info().bold; }
+int Font::glyphCount() const { return m_face ? m_face->info().glyphCount : 0; }
+
+quint16 Font::glyphIndexForCharacter(char16_t unit) const
+{
+    // A lone surrogate is half a character; no font maps it.
+    if (!m_face || (unit >= 0xD800 && unit <= 0xDFFF))
+        return 0;
+    auto guard = m_face->lock();
+    const FT_UInt glyph = FT_Get_Char_Index(m_face->face(), unit);
+    return glyph < FT_UInt(m_face->info().glyphCount) ? quint16(glyph) : 0;
+}
+
+BezierPath Font::glyphOutline(quint16 glyph) const
+{
+    BezierPath path;
+    if (!m_face)
+        return path;
+    path.moveTo({0, 0});
+    if (glyph >= glyphCount())
+        return path;
+
+    OutlineBuilder outline;
+    outline.scale = pointsPerUnit(*m_face, m_pointSize);
+    {
+        auto guard = m_face->lock();
+        FT_Face face = m_face->face();
+        if (!loadUnscaledOutline(face, glyph))
+            return path;
+        FT_Outline_Funcs funcs{};
+        funcs.move_to = moveToCallback;
+        funcs.line_to = lineToCallback;
+        funcs.conic_to = conicToCallback;
+        funcs.cubic_to = cubicToCallback;
+        if (FT_Outline_Decompose(&face->glyph->outline, &funcs, &outline) != 0)
+            return path; // a malformed outline yields no contours rather than half of them
+    }
+    if (outline.contourOpen)
+        outline.path.closePath();
+    path.appendPath(outline.path);
+    return path;
+}
+
+Rect Font::glyphBoundingRect(quint16 glyph) const
+{
+    if (!m_face || glyph >= glyphCount())
+        return Rect();
+    const double scale = pointsPerUnit(*m_face, m_pointSize);
+    FT_BBox box;
+    {
+        auto guard = m_face->lock();
+        FT_Face face = m_face->face();
+        if (!loadUnscaledOutline(face, glyph) || face->glyph->outline.n_points == 0
+            || FT_Outline_Get_BBox(&face->glyph->outline, &box) != 0)
+            return Rect();
+    }
+    const double x0 = double(box.xMin) * scale, y0 = double(box.yMin) * scale;
+    const double x1 = double(box.xMax) * scale, y1 = double(box.yMax) * scale;
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+double Font::glyphAdvance(quint16 glyph) const
+{
+    if (!m_face || glyph >= glyphCount())
+        return 0;
+    FT_Fixed advance = 0;
+    {
+        auto guard = m_face->lock();
+        if (FT_Get_Advance(m_face->face(), glyph, kUnscaledLoad, &advance) != 0)
+            return 0;
+    }
+    return double(advance) * pointsPerUnit(*m_face, m_pointSize);
+}
+
+std::optional<QByteArray> Font::tableData(const char tag[4]) const
+{
+    if (!m_face)
+        return std::nullopt;
+    const FT_ULong sfntTag = FT_MAKE_TAG(FT_Byte(tag[0]), FT_Byte(tag[1]), FT_Byte(tag[2]), FT_Byte(tag[3]));
+    auto guard = m_face->lock();
+    FT_Face face = m_face->face();
+    FT_ULong length = 0;
+    if (FT_Load_Sfnt_Table(face, sfntTag, 0, nullptr, &length) != 0 || length > kMaxTableBytes)
+        return std::nullopt;
+    QByteArray bytes(qsizetype(length), Qt::Uninitialized);
+    if (length > 0
+        && FT_Load_Sfnt_Table(face, sfntTag, 0, reinterpret_cast<FT_Byte*>(bytes.data()), &length) != 0)
+        return std::nullopt;
+    return bytes;
+}
+
+bool Font::operator==(const Font& other) const
+{
+    const bool sameFace = m_face == other.m_face
+        || (m_face && other.m_face && m_face->filePath() == other.m_face->filePath()
+            && m_face->faceIndex() == other.m_face->faceIndex());
+    return sameFace && m_pointSize == other.m_pointSize;
+}
+
+} // namespace lk

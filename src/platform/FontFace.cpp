@@ -1,0 +1,227 @@
+#include "platform/FontFace.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <map>
+#include <utility>
+
+#include FT_BBOX_H
+#include FT_SFNT_NAMES_H
+#include FT_TRUETYPE_IDS_H
+#include FT_TRUETYPE_TABLES_H
+
+namespace lk {
+
+namespace {
+
+// One FreeType library for the process. Creating and releasing faces on a shared
+// library must be serialised; calls into one face are guarded by that face's own lock.
+struct Library {
+    FT_Library library = nullptr;
+    std::mutex mutex;
+};
+
+Library& freeTypeLibrary()
+{
+    // Never torn down: faces may still be released while static objects are destroyed.
+    static Library* const instance = [] {
+        auto* created = new Library;
+        if (FT_Init_FreeType(&created->library) != 0)
+            created->library = nullptr;
+        return created;
+    }();
+    return *instance;
+}
+
+// Opened faces by (absolute path, index), so that lookups of the same face share it.
+struct FaceCache {
+    std::mutex mutex;
+    std::map<std::pair<QString, int>, std::weak_ptr<FontFace>> faces;
+};
+
+FaceCache& faceCache()
+{
+    static FaceCache* const instance = new FaceCache;
+    return *instance;
+}
+
+FT_Face openFreeTypeFace(const QString& path, FT_Long index)
+{
+    Library& lib = freeTypeLibrary();
+    if (!lib.library)
+        return nullptr;
+    const QByteArray encodedPath = QFile::encodeName(path);
+    std::lock_guard<std::mutex> guard(lib.mutex);
+    FT_Face face = nullptr;
+    if (FT_New_Face(lib.library, encodedPath.constData(), index, &face) != 0)
+        return nullptr;
+    return face;
+}
+
+void closeFreeTypeFace(FT_Face face)
+{
+    std::lock_guard<std::mutex> guard(freeTypeLibrary().mutex);
+    FT_Done_Face(face);
+}
+
+QString decodeUtf16BigEndian(const FT_Byte* bytes, FT_UInt length)
+{
+    QString text;
+    text.reserve(int(length / 2));
+    for (FT_UInt i = 0; i + 1 < length; i += 2)
+        text.append(QChar(char16_t((bytes[i] << 8) | bytes[i + 1])));
+    return text;
+}
+
+// Lower is better: Windows US English, other Windows English, any Windows Unicode name,
+// the Unicode platform, then Macintosh Roman English (taken only when it is plain ASCII).
+int nameRank(const FT_SfntName& name)
+{
+    if (name.platform_id == TT_PLATFORM_MICROSOFT
+        && (name.encoding_id == TT_MS_ID_UNICODE_CS || name.encoding_id == TT_MS_ID_UCS_4
+            || name.encoding_id == TT_MS_ID_SYMBOL_CS)) {
+        if (name.language_id == TT_MS_LANGID_ENGLISH_UNITED_STATES)
+            return 0;
+        return (name.language_id & 0x3FF) == 0x09 ? 1 : 2;
+    }
+    if (name.platform_id == TT_PLATFORM_APPLE_UNICODE)
+        return 3;
+    if (name.platform_id == TT_PLATFORM_MACINTOSH && name.encoding_id == TT_MAC_ID_ROMAN
+        && name.language_id == TT_MAC_LANGID_ENGLISH)
+        return 4;
+    return -1;
+}
+
+QString decodeName(const FT_SfntName& name)
+{
+    if (name.platform_id == TT_PLATFORM_MACINTOSH) {
+        const auto* begin = name.string;
+        const auto* end = name.string + name.string_len;
+        if (std::any_of(begin, end, [](FT_Byte b) { return b >= 0x80; }))
+            return QString();
+        return QString::fromLatin1(reinterpret_cast<const char*>(begin), qsizetype(name.string_len));
+    }
+    return decodeUtf16BigEndian(name.string, name.string_len);
+}
+
+// The best-ranked non-empty entry of the name table with this name ID.
+QString sfntName(FT_Face face, FT_UShort nameId)
+{
+    QString best;
+    int bestRank = -1;
+    const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
+    for (FT_UInt i = 0; i < count; ++i) {
+        FT_SfntName name;
+        if (FT_Get_Sfnt_Name(face, i, &name) != 0 || name.name_id != nameId)
+            continue;
+        const int rank = nameRank(name);
+        if (rank < 0 || (bestRank >= 0 && rank >= bestRank))
+            continue;
+        const QString text = decodeName(name);
+        if (text.isEmpty())
+            continue;
+        best = text;
+        bestRank = rank;
+    }
+    return best;
+}
+
+// Top of the outline of the glyph for a character, in font units; 0 when there is none.
+int outlineTop(FT_Face face, FT_ULong character)
+{
+    const FT_UInt glyph = FT_Get_Char_Index(face, character);
+    if (glyph == 0 || FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE) != 0
+        || face->glyph->format != FT_GLYPH_FORMAT_OUTLINE || face->glyph->outline.n_points == 0)
+        return 0;
+    FT_BBox box;
+    if (FT_Outline_Get_BBox(&face->glyph->outline, &box) != 0)
+        return 0;
+    return int(box.yMax);
+}
+
+} // namespace
+
+std::shared_ptr<FontFace> FontFace::open(const QString& path, int index)
+{
+    if (path.isEmpty() || index < 0)
+        return nullptr;
+    const QString absolutePath = QFileInfo(path).absoluteFilePath();
+    const std::pair<QString, int> key(absolutePath, index);
+
+    FaceCache& cache = faceCache();
+    std::lock_guard<std::mutex> guard(cache.mutex);
+    if (auto it = cache.faces.find(key); it != cache.faces.end()) {
+        if (auto shared = it->second.lock())
+            return shared;
+    }
+    std::erase_if(cache.faces, [](const auto& entry) { return entry.second.expired(); });
+
+    FT_Face face = openFreeTypeFace(absolutePath, index);
+    if (!face)
+        return nullptr;
+    // Without scalable outlines or a positive em size nothing could be measured or drawn.
+    if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) {
+        closeFreeTypeFace(face);
+        return nullptr;
+    }
+
+    std::shared_ptr<FontFace> opened(new FontFace(face, absolutePath, index));
+    cache.faces[key] = opened;
+    return opened;
+}
+
+int FontFace::faceCountInFile(const QString& path)
+{
+    FT_Face face = openFreeTypeFace(path, -1);
+    if (!face)
+        return 0;
+    const int count = int(std::max<FT_Long>(face->num_faces, 0));
+    closeFreeTypeFace(face);
+    return count;
+}
+
+FontFace::FontFace(FT_Face face, QString path, int index) : m_face(face), m_path(std::move(path)), m_index(index)
+{
+    readInfo();
+}
+
+FontFace::~FontFace() { closeFreeTypeFace(m_face); }
+
+void FontFace::readInfo()
+{
+    auto guard = lock();
+    Info& info = m_info;
+    info.unitsPerEm = m_face->units_per_EM;
+    info.glyphCount = int(std::clamp<FT_Long>(m_face->num_glyphs, 0, 0x10000));
+
+    // FreeType takes these from hhea, or from OS/2 where hhea leaves them empty.
+    info.ascender = m_face->ascender;
+    info.descender = m_face->descender;
+    info.lineGap = std::max(0, int(m_face->height) - (info.ascender - info.descender));
+
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(m_face, FT_SFNT_OS2));
+    if (os2 && os2->version >= 2 && os2->version != 0xFFFF) {
+        info.xHeight = os2->sxHeight;
+        info.capHeight = os2->sCapHeight;
+    }
+    if (info.xHeight <= 0)
+        info.xHeight = outlineTop(m_face, 'x');
+    if (info.capHeight <= 0)
+        info.capHeight = outlineTop(m_face, 'H');
+
+    info.italic = (m_face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+    info.bold = (m_face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+
+    const QString typographicFamily = sfntName(m_face, TT_NAME_ID_TYPOGRAPHIC_FAMILY);
+    const QString typographicStyle = sfntName(m_face, TT_NAME_ID_TYPOGRAPHIC_SUBFAMILY);
+    info.familyName = !typographicFamily.isEmpty() ? typographicFamily : QString::fromUtf8(m_face->family_name);
+    info.styleName = !typographicStyle.isEmpty() ? typographicStyle : QString::fromUtf8(m_face->style_name);
+    info.fullName = sfntName(m_face, TT_NAME_ID_FULL_NAME);
+    if (info.fullName.isEmpty())
+        info.fullName = (info.familyName + QLatin1Char(' ') + info.styleName).trimmed();
+    if (const char* postScriptName = FT_Get_Postscript_Name(m_face))
+        info.postScriptName = QString::fromLatin1(postScriptName);
+}
+
+} // namespace lk

@@ -1,0 +1,373 @@
+#include "platform/GraphicsContext.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <vector>
+
+namespace lk {
+
+namespace {
+
+double clamp01(double v)
+{
+    return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0);
+}
+
+QColor toQColor(const Color& c)
+{
+    return QColor::fromRgbF(float(clamp01(c.red)), float(clamp01(c.green)), float(clamp01(c.blue)),
+                            float(clamp01(c.alpha)));
+}
+
+QRectF toQRectF(const Rect& r)
+{
+    return QRectF(r.x(), r.y(), r.width(), r.height());
+}
+
+// Qt keeps one stop per position (a second stop at the same place replaces the first) and wants
+// positions within 0 to 1. Equal locations make a hard edge, so they are spread by a step too
+// small to see instead.
+QGradientStops qtStops(const Gradient& gradient)
+{
+    constexpr double kStep = 1e-6;
+    const int n = gradient.numberOfColorStops();
+    std::vector<double> positions(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        positions[size_t(i)] = clamp01(gradient.stopAtIndex(i).location);
+        if (i > 0)
+            positions[size_t(i)] = std::max(positions[size_t(i)], positions[size_t(i - 1)] + kStep);
+    }
+    for (int i = n - 1; i >= 0; --i)
+        positions[size_t(i)] = std::min(positions[size_t(i)], i == n - 1 ? 1.0 : positions[size_t(i + 1)] - kStep);
+    QGradientStops stops;
+    for (int i = 0; i < n; ++i)
+        stops.append({positions[size_t(i)], toQColor(gradient.stopAtIndex(i).color)});
+    return stops;
+}
+
+// The shadow's pixels: the blurred coverage in the shadow colour, whose alpha scales it.
+QImage tintedShadow(const QImage& coverage, const Color& color)
+{
+    const double a = clamp01(color.alpha);
+    uchar table[256][4];
+    for (int v = 0; v < 256; ++v) {
+        const double alpha = a * v / 255.0;
+        table[v][0] = uchar(std::lround(clamp01(color.red) * alpha * 255));
+        table[v][1] = uchar(std::lround(clamp01(color.green) * alpha * 255));
+        table[v][2] = uchar(std::lround(clamp01(color.blue) * alpha * 255));
+        table[v][3] = uchar(std::lround(alpha * 255));
+    }
+    QImage shadow(coverage.size(), QImage::Format_RGBA8888_Premultiplied);
+    if (shadow.isNull())
+        return shadow;
+    for (int y = 0; y < coverage.height(); ++y) {
+        const uchar* in = coverage.constScanLine(y);
+        uchar* out = shadow.scanLine(y);
+        for (int x = 0; x < coverage.width(); ++x)
+            std::copy_n(table[in[x]], 4, out + 4 * x);
+    }
+    return shadow;
+}
+
+} // namespace
+
+struct GraphicsContext::Impl {
+    struct State {
+        // Device-space paths; the clip is their intersection.
+        std::vector<QPainterPath> clip;
+        Color fillColor = Color::black();
+        Color strokeColor = Color::black();
+        bool antialias = true;
+        std::optional<Shadow> shadow;
+    };
+    struct Layer {
+        QImage pixels;
+        // The state saved when the layer began sits at this depth of the stack, minus one.
+        size_t stateDepth = 0;
+    };
+    // Paints one operation; the painter maps device pixels to its own with `deviceToPainter`.
+    using Drawing = std::function<void(QPainter& painter, const QTransform& deviceToPainter)>;
+
+    Impl(int pixelWidth, int pixelHeight, Size size)
+        : bitmap(std::max(pixelWidth, 0), std::max(pixelHeight, 0), QImage::Format_RGBA8888_Premultiplied)
+        , drawingSize(size)
+    {
+        if (!bitmap.isNull())
+            bitmap.fill(Qt::transparent);
+        const auto scale = [](int pixels, double units) {
+            return std::isfinite(units) && units > 0 ? pixels / units : 1.0;
+        };
+        // y up: user (0, 0) is the bitmap's bottom-left corner.
+        userToDevice = QTransform(scale(pixelWidth, size.width), 0, 0, -scale(pixelHeight, size.height), 0,
+                                  bitmap.height());
+    }
+
+    QImage& target() { return layers.empty() ? bitmap : layers.back().pixels; }
+
+    void useUserSpace(QPainter& painter, const QTransform& deviceToPainter) const
+    {
+        painter.setWorldTransform(userToDevice * deviceToPainter);
+    }
+
+    void setUpPainter(QPainter& painter, bool clipped) const
+    {
+        painter.setRenderHint(QPainter::Antialiasing, state.antialias);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        if (!clipped)
+            return;
+        for (size_t i = 0; i < state.clip.size(); ++i)
+            painter.setClipPath(state.clip[i], i == 0 ? Qt::ReplaceClip : Qt::IntersectClip);
+    }
+
+    // The current shadow first, then the drawing, both through the clip.
+    void draw(const Drawing& drawing)
+    {
+        if (target().isNull())
+            return;
+        if (state.shadow)
+            drawShadow(*state.shadow, drawing);
+        QPainter painter(&target());
+        setUpPainter(painter, true);
+        drawing(painter, QTransform());
+    }
+
+    // The shadow is made from the drawing's whole coverage, before the clip: a shape lying
+    // outside the clip still casts its shadow into it. The coverage is drawn displaced by the
+    // offset into a scratch bitmap that extends beyond the target by as far as the blur spreads.
+    void drawShadow(const Shadow& shadow, const Drawing& drawing)
+    {
+        if (!(shadow.color.alpha > 0) || !std::isfinite(shadow.offsetX) || !std::isfinite(shadow.offsetY))
+            return;
+        const double sigma = std::isfinite(shadow.blurRadius) && shadow.blurRadius > 0 ? shadow.blurRadius / 2 : 0;
+        const QImage& onto = target();
+        // Beyond the bitmap's own size more room adds nothing worth its memory: so wide a blur
+        // leaves only a faint wash.
+        const int margin = std::min(gaussianBlurReach(sigma), std::max(onto.width(), onto.height()));
+        QImage coverage(onto.width() + 2 * margin, onto.height() + 2 * margin, QImage::Format_ARGB32_Premultiplied);
+        if (coverage.isNull())
+            return;
+        coverage.fill(Qt::transparent);
+        {
+            QPainter painter(&coverage);
+            setUpPainter(painter, false);
+            // Device offsets are y down.
+            drawing(painter, QTransform::fromTranslate(margin + shadow.offsetX, margin - shadow.offsetY));
+        }
+        QImage alpha = coverage.convertToFormat(QImage::Format_Alpha8);
+        gaussianBlur(alpha, sigma);
+        const QImage shadowPixels = tintedShadow(alpha, shadow.color);
+        if (shadowPixels.isNull())
+            return;
+        QPainter painter(&target());
+        setUpPainter(painter, true);
+        painter.drawImage(QPointF(-margin, -margin), shadowPixels);
+    }
+
+    void restore()
+    {
+        state = std::move(savedStates.back());
+        savedStates.pop_back();
+    }
+
+    QImage bitmap;
+    Size drawingSize;
+    QTransform userToDevice;
+    State state;
+    std::vector<State> savedStates;
+    std::vector<Layer> layers;
+};
+
+GraphicsContext::GraphicsContext(int pixelWidth, int pixelHeight)
+    : GraphicsContext(pixelWidth, pixelHeight, Size{double(pixelWidth), double(pixelHeight)})
+{
+}
+
+GraphicsContext::GraphicsContext(int pixelWidth, int pixelHeight, Size drawingSize)
+    : d(std::make_unique<Impl>(pixelWidth, pixelHeight, drawingSize))
+{
+}
+
+GraphicsContext::~GraphicsContext() = default;
+
+int GraphicsContext::pixelWidth() const { return d->bitmap.width(); }
+int GraphicsContext::pixelHeight() const { return d->bitmap.height(); }
+Size GraphicsContext::drawingSize() const { return d->drawingSize; }
+const QImage& GraphicsContext::bitmap() const { return d->bitmap; }
+Image GraphicsContext::image() const { return Image(d->bitmap, d->drawingSize); }
+
+void GraphicsContext::saveGraphicsState()
+{
+    d->savedStates.push_back(d->state);
+}
+
+void GraphicsContext::restoreGraphicsState()
+{
+    // A restore without its save, or one reaching into the state an open layer began with, is
+    // ignored rather than unbalancing the layer.
+    const size_t floor = d->layers.empty() ? 0 : d->layers.back().stateDepth;
+    if (d->savedStates.size() > floor)
+        d->restore();
+}
+
+void GraphicsContext::setShouldAntialias(bool on) { d->state.antialias = on; }
+bool GraphicsContext::shouldAntialias() const { return d->state.antialias; }
+void GraphicsContext::setFillColor(const Color& c) { d->state.fillColor = c; }
+void GraphicsContext::setStrokeColor(const Color& c) { d->state.strokeColor = c; }
+void GraphicsContext::setShadow(const std::optional<Shadow>& shadow) { d->state.shadow = shadow; }
+const std::optional<Shadow>& GraphicsContext::shadow() const { return d->state.shadow; }
+
+void GraphicsContext::fillRectReplacing(const Rect& r, const Color& c)
+{
+    QImage& target = d->target();
+    if (target.isNull())
+        return;
+    QPainter painter(&target);
+    d->setUpPainter(painter, true);
+    d->useUserSpace(painter, QTransform());
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(toQRectF(r), toQColor(c));
+}
+
+void GraphicsContext::fillPath(const BezierPath& path)
+{
+    const QPainterPath shape = path.toQPainterPath(true);
+    const QColor color = toQColor(d->state.fillColor);
+    d->draw([&](QPainter& painter, const QTransform& deviceToPainter) {
+        d->useUserSpace(painter, deviceToPainter);
+        painter.fillPath(shape, color);
+    });
+}
+
+void GraphicsContext::fillPathWithPattern(const BezierPath& path, const Image& tile)
+{
+    if (tile.isNull())
+        return;
+    const Size points = tile.size().width > 0 && tile.size().height > 0
+                            ? tile.size()
+                            : Size{double(tile.pixelWidth()), double(tile.pixelHeight())};
+    // Tile pixels run top row first; in y-up units the first tile spans (0, 0) to its size.
+    QBrush brush(tile.pixels());
+    brush.setTransform(QTransform(points.width / tile.pixelWidth(), 0, 0, -points.height / tile.pixelHeight(), 0,
+                                  points.height));
+    const QPainterPath shape = path.toQPainterPath(true);
+    d->draw([&](QPainter& painter, const QTransform& deviceToPainter) {
+        d->useUserSpace(painter, deviceToPainter);
+        painter.fillPath(shape, brush);
+    });
+}
+
+void GraphicsContext::strokePath(const BezierPath& path)
+{
+    const QPainterPath shape = path.toQPainterPath(true);
+    const QPen pen = path.toQPen(toQColor(d->state.strokeColor));
+    d->draw([&](QPainter& painter, const QTransform& deviceToPainter) {
+        d->useUserSpace(painter, deviceToPainter);
+        painter.strokePath(shape, pen);
+    });
+}
+
+void GraphicsContext::strokeRect(const Rect& r, double lineWidth)
+{
+    BezierPath edge;
+    edge.appendRect(r);
+    edge.setLineWidth(lineWidth);
+    strokePath(edge);
+}
+
+void GraphicsContext::clipToPath(const BezierPath& path)
+{
+    d->state.clip.push_back(d->userToDevice.map(path.toQPainterPath(true)));
+}
+
+void GraphicsContext::clipToRect(const Rect& r)
+{
+    QPainterPath rect;
+    rect.addRect(toQRectF(r));
+    d->state.clip.push_back(d->userToDevice.map(rect));
+}
+
+void GraphicsContext::drawLinearGradient(const Gradient& gradient, const Rect& r, double angleDegrees)
+{
+    if (gradient.numberOfColorStops() == 0 || r.isEmpty() || !std::isfinite(angleDegrees))
+        return;
+    QBrush brush;
+    if (gradient.numberOfColorStops() == 1) {
+        brush = QBrush(toQColor(gradient.stopAtIndex(0).color));
+    } else {
+        // The gradient runs through the centre along the direction, from the rectangle's point
+        // farthest back to its point farthest forward.
+        const double angle = angleDegrees * std::numbers::pi / 180;
+        const QPointF direction(std::cos(angle), std::sin(angle));
+        const double halfSpan = (r.width() * std::fabs(direction.x()) + r.height() * std::fabs(direction.y())) / 2;
+        const QPointF centre(r.x() + r.width() / 2, r.y() + r.height() / 2);
+        QLinearGradient linear(centre - direction * halfSpan, centre + direction * halfSpan);
+        linear.setStops(qtStops(gradient));
+        linear.setSpread(QGradient::PadSpread);
+        // Colours blend component by component, as the gradient's own colour at a location does.
+        linear.setInterpolationMode(QGradient::ComponentInterpolation);
+        brush = QBrush(linear);
+    }
+    const QRectF rect = toQRectF(r);
+    d->draw([&](QPainter& painter, const QTransform& deviceToPainter) {
+        d->useUserSpace(painter, deviceToPainter);
+        painter.fillRect(rect, brush);
+    });
+}
+
+void GraphicsContext::drawImage(const Image& image, const Rect& destination, const Rect& source, double opacity)
+{
+    if (image.isNull() || destination.isEmpty())
+        return;
+    const Size points = image.size().width > 0 && image.size().height > 0
+                            ? image.size()
+                            : Size{double(image.pixelWidth()), double(image.pixelHeight())};
+    QRectF sourcePixels(0, 0, image.pixelWidth(), image.pixelHeight());
+    if (!source.isZero()) {
+        // The source is in the image's y-up points; its pixels run top row first.
+        const double kx = image.pixelWidth() / points.width, ky = image.pixelHeight() / points.height;
+        sourcePixels = QRectF(source.x() * kx, (points.height - source.maxY()) * ky, source.width() * kx,
+                              source.height() * ky);
+    }
+    // Drawn in device space, so that the image stays upright.
+    const QRectF destinationPixels = d->userToDevice.mapRect(toQRectF(destination));
+    d->draw([&](QPainter& painter, const QTransform& deviceToPainter) {
+        painter.setWorldTransform(deviceToPainter);
+        painter.setOpacity(clamp01(opacity));
+        painter.drawImage(destinationPixels, image.pixels(), sourcePixels);
+    });
+}
+
+void GraphicsContext::beginTransparencyLayer()
+{
+    saveGraphicsState();
+    QImage pixels(d->bitmap.size(), QImage::Format_RGBA8888_Premultiplied);
+    if (!pixels.isNull())
+        pixels.fill(Qt::transparent);
+    d->layers.push_back(Impl::Layer{std::move(pixels), d->savedStates.size()});
+    // The enclosing shadow falls on the layer's composite, not on what is drawn inside it.
+    d->state.shadow.reset();
+}
+
+void GraphicsContext::endTransparencyLayer()
+{
+    if (d->layers.empty())
+        return;
+    Impl::Layer layer = std::move(d->layers.back());
+    d->layers.pop_back();
+    while (d->savedStates.size() >= layer.stateDepth)
+        d->restore();
+    if (layer.pixels.isNull())
+        return;
+    d->draw([&](QPainter& painter, const QTransform& deviceToPainter) {
+        painter.setWorldTransform(deviceToPainter);
+        painter.drawImage(QPointF(0, 0), layer.pixels);
+    });
+}
+
+} // namespace lk

@@ -1,0 +1,33 @@
+#pragma once
+// Changes to the export configurations of a project, as the export sheet makes
+// them: each one is a single undo step on the model's undo stack with the
+// sheet's step name, and a change of file name, overwrite switch or type checks
+// again whether the configuration's files already exist in the export folder.
+
+#include <QString>
+
+namespace lk {
+
+class Model;
+struct ExportConfig;
+
+class ExportConfigEditor {
+public:
+    explicit ExportConfigEditor(Model& model) : m_model(model) {}
+
+    // `index` counts in the model's exportConfigArray; an index outside it changes nothing.
+    void setFilename(int index, const QString& filename);
+    void setOverwrite(int index, bool overwrite);
+    void setKerningInfo(int index, bool kerningInfo);
+    void setExportType(int index, int exportType);
+    void setRelativeSize(int index, float relativeSize);
+    void setOutlineFlag(int index, bool outlineFlag);
+
+private:
+    template <typename T>
+    void setField(int index, T ExportConfig::*field, T value, const char* stepName, bool recheck);
+
+    Model& m_model;
+};
+
+} // namespace lk

@@ -1,0 +1,126 @@
+#include "project/Model.h"
+
+#include <QUndoCommand>
+#include <QUndoStack>
+
+namespace lk {
+
+namespace {
+const QString kGlyphMetricsKey = QStringLiteral("glyphMetrics");
+}
+
+// The stack runs redo() when the step is pushed, so the first store happens there.
+class ModelValueChange : public QUndoCommand {
+public:
+    ModelValueChange(Model& model, const QString& key, QVariant oldValue, QVariant newValue)
+        : QUndoCommand(key)
+        , m_model(model)
+        , m_key(key)
+        , m_oldValue(std::move(oldValue))
+        , m_newValue(std::move(newValue))
+    {
+    }
+    void redo() override { m_model.storeValue(m_key, m_newValue); }
+    void undo() override { m_model.storeValue(m_key, m_oldValue); }
+
+private:
+    Model& m_model;
+    QString m_key;
+    QVariant m_oldValue;
+    QVariant m_newValue;
+};
+
+class MetricValueChange : public QUndoCommand {
+public:
+    MetricValueChange(Model& model, const QString& character, const QString& key, QVariant oldValue,
+                      QVariant newValue)
+        : QUndoCommand(Model::tr("Change %1").arg(key))
+        , m_model(model)
+        , m_character(character)
+        , m_key(key)
+        , m_oldValue(std::move(oldValue))
+        , m_newValue(std::move(newValue))
+    {
+    }
+    void redo() override { m_model.storeMetricValue(m_character, m_key, m_newValue); }
+    void undo() override { m_model.storeMetricValue(m_character, m_key, m_oldValue); }
+
+private:
+    Model& m_model;
+    QString m_character;
+    QString m_key;
+    QVariant m_oldValue;
+    QVariant m_newValue;
+};
+
+Model::Model(QUndoStack* undoStack, SettingsDictionary modelDictionary, QObject* owner)
+    : QObject(owner)
+    , m_undoStack(undoStack)
+    , m_dictionary(std::move(modelDictionary))
+{
+}
+
+QVariant Model::valueForKey(const QString& key) const
+{
+    return m_dictionary.value(key);
+}
+
+void Model::setValue(const QString& key, const QVariant& value)
+{
+    const QVariant stored = value.isValid() && !value.isNull() ? value : QVariant::fromValue(qint64(0));
+    if (registersUndo())
+        m_undoStack->push(new ModelValueChange(*this, key, m_dictionary.value(key), stored));
+    else
+        storeValue(key, stored);
+}
+
+void Model::storeValue(const QString& key, const QVariant& value)
+{
+    const QVariant oldValue = m_dictionary.value(key);
+    if (value.isValid())
+        m_dictionary.setValue(key, value);
+    else
+        m_dictionary.remove(key);
+    Q_EMIT valueChanged(key, oldValue, value);
+}
+
+QVariant Model::metricValueForCharacter(const QString& character, const QString& key) const
+{
+    return metricsForCharacter(character).value(key);
+}
+
+QVariantMap Model::metricsForCharacter(const QString& character) const
+{
+    const QVariant metrics = m_dictionary.value(kGlyphMetricsKey);
+    if (metrics.typeId() != QMetaType::QVariantMap)
+        return QVariantMap();
+    const QVariant entry = metrics.toMap().value(character);
+    return entry.typeId() == QMetaType::QVariantMap ? entry.toMap() : QVariantMap();
+}
+
+void Model::setMetricValue(const QVariant& value, const QString& character, const QString& key, bool undo)
+{
+    if (!value.isValid() || value.isNull())
+        return;
+    if (undo && registersUndo())
+        m_undoStack->push(
+            new MetricValueChange(*this, character, key, metricValueForCharacter(character, key), value));
+    else
+        storeMetricValue(character, key, value);
+}
+
+void Model::storeMetricValue(const QString& character, const QString& key, const QVariant& value)
+{
+    const QVariant stored = m_dictionary.value(kGlyphMetricsKey);
+    QVariantMap metrics = stored.typeId() == QMetaType::QVariantMap ? stored.toMap() : QVariantMap();
+    QVariantMap entry = metricsForCharacter(character);
+    if (value.isValid())
+        entry.insert(key, value);
+    else
+        entry.remove(key);
+    metrics.insert(character, entry);
+    m_dictionary.setValue(kGlyphMetricsKey, metrics);
+    Q_EMIT metricValueChanged(character, key, value);
+}
+
+} // namespace lk

@@ -1,0 +1,179 @@
+// The painting half of a glyph render: background, drop shadow, fill, inner
+// shadow and outline, drawn into the record's own bitmap.
+
+#include "render/GlyphImageView.h"
+
+#include "platform/Rounding.h"
+#include "render/GlyphRenderAttributes.h"
+#include "render/GradientModel.h"
+#include "render/PathAdditions.h"
+
+namespace lk {
+
+namespace {
+
+// An opaque outside outline of at least a pixel hides the fill's edge, so the fill is drawn
+// aliased: its anti-aliased fringe would only show as a seam between fill and outline.
+bool fillAntialiasing(const GlyphRenderAttributes& a)
+{
+    if (!a.outline || a.outlineStyle != 2 || !(a.outlineWidth >= 1.0f))
+        return a.textureAntiAliasing;
+    if (a.outlineFillType == 0)
+        return a.outlineColor.alpha == 1.0 ? false : a.textureAntiAliasing;
+    if (a.outlineFillType == 1)
+        return a.outlineGradient && !a.outlineGradient->isOpaque();
+    return a.textureAntiAliasing;
+}
+
+LineJoin lineJoinForStyle(qint64 style)
+{
+    switch (style) {
+    case 1: return LineJoin::Round;
+    case 2: return LineJoin::Bevel;
+    default: return LineJoin::Miter;
+    }
+}
+
+// Paints the gradient inside the shape, its first and last stops at the far sides of `span`.
+void fillWithGradient(GraphicsContext& context, const BezierPath& shape, const Gradient& gradient, const Rect& span,
+                      double angle)
+{
+    context.saveGraphicsState();
+    context.clipToPath(shape);
+    context.drawLinearGradient(gradient, span, angle);
+    context.restoreGraphicsState();
+}
+
+} // namespace
+
+void GlyphImageView::paintGlyph(const GlyphRenderAttributes& a)
+{
+    const bool antialiasFill = fillAntialiasing(a);
+    const int pixelWidth = int(requiredSizeWidth);
+    const int pixelHeight = int(requiredSizeHeight);
+
+    GraphicsContext context(pixelWidth, pixelHeight);
+    context.saveGraphicsState();
+    context.setShouldAntialias(a.textureAntiAliasing);
+    scratchImage = Image();
+
+    const Rect bitmapRect(0, 0, pixelWidth, pixelHeight);
+    context.fillRectReplacing(bitmapRect, a.nonTransparentGlyphs ? a.textureAtlasBackgroundColor : Color::clear());
+    if (a.shadow) {
+        // Set after the background, which therefore casts no shadow.
+        letterShadow.offsetX = shadowOffsetX;
+        letterShadow.offsetY = shadowOffsetY;
+        letterShadow.blurRadius = shadowBlurRadius;
+        letterShadow.color = a.shadowColor;
+        context.setShadow(letterShadow);
+    }
+
+    if (a.fill) {
+        currentGlyphPath.setFlatness(a.fillSmoothness);
+        const double innerBlur = roundHalfAwayFromZeroF(a.innerShadowBlurRadius);
+        const bool fillDrawn = a.fillType == 0 || a.fillType == 1 || (a.fillType == 2 && a.fillImage);
+        // Fill, inner shadow and outline share one layer, so together they cast one drop shadow.
+        if (fillDrawn) {
+            context.beginTransparencyLayer();
+            context.setShouldAntialias(antialiasFill);
+            if (a.fillType == 0) {
+                context.setFillColor(a.fillColor);
+                context.fillPath(currentGlyphPath);
+            } else if (a.fillType == 1) {
+                if (a.fillGradient)
+                    fillWithGradient(context, currentGlyphPath, *a.fillGradient, currentGlyphPath.bounds().insetBy(-1, -1),
+                                     gradientDrawingAngle(a.fillAngle));
+            } else {
+                context.fillPathWithPattern(currentGlyphPath, *a.fillImage);
+            }
+            context.setShouldAntialias(a.textureAntiAliasing);
+            if (a.innerShadow)
+                drawInnerShadow(innerLetterShadow, Point{a.innerShadowOffsetX, a.innerShadowOffsetY}, innerBlur,
+                                a.innerShadowColor, context);
+            if (a.outline)
+                drawOutlineWithAttributes(a, context);
+            context.endTransparencyLayer();
+        }
+    } else if (a.outline) {
+        drawOutlineWithAttributes(a, context);
+    }
+
+    scratchImage = context.image();
+    clippedRect = bitmapRect;
+    context.restoreGraphicsState();
+}
+
+void GlyphImageView::drawInnerShadow(Shadow& shadow, Point offset, double blurRadius, const Color& color,
+                                     GraphicsContext& context)
+{
+    shadow.offsetX = offset.x;
+    shadow.offsetY = offset.y;
+    shadow.blurRadius = blurRadius;
+    shadow.color = color;
+    fillWithInnerShadow(currentGlyphPath, &context, shadow);
+}
+
+void GlyphImageView::drawOutlineWithAttributes(const GlyphRenderAttributes& a, GraphicsContext& context)
+{
+    const double w = a.outlineWidth;
+    context.setFillColor(a.outlineColor);
+    context.setStrokeColor(a.outlineColor);
+    currentGlyphPath.setFlatness(a.outlineSmoothness);
+    currentGlyphPath.setLineWidth(w);
+    currentGlyphPath.setMiterLimit(double(a.outlineMitreLimit));
+    currentGlyphPath.setLineJoinStyle(lineJoinForStyle(a.outlineJoinStyle));
+
+    if (a.innerShadow) {
+        // Inside the fill's layer this paints the inner shadow a second time, with the blur unrounded.
+        drawInnerShadow(innerLetterShadow, Point{a.innerShadowOffsetX, a.innerShadowOffsetY},
+                        a.innerShadowBlurRadius, a.innerShadowColor, context);
+    }
+
+    // Without a fill there is no enclosing layer; each outline drawing gets its own.
+    const bool ownLayer = !a.fill;
+    const Rect bitmapRect(0, 0, requiredSizeWidth, requiredSizeHeight);
+
+    if (a.outlineFillType == 1) {
+        if (a.outlineStyle != 0 && a.outlineStyle != 1 && a.outlineStyle != 2)
+            return;
+        const double angle = gradientDrawingAngle(a.outlineAngle);
+        // Inside and outside bands are half of a doubled stroke; the outside one is a little wider
+        // so that the gradient reaches under the anti-aliased edge of the fill.
+        const double strokeWidth = a.outlineStyle == 0 ? w : (a.outlineStyle == 1 ? 2 * w : 2.1 * w);
+        currentGlyphPath.setLineWidth(strokeWidth);
+        const BezierPath strokeArea = strokedPath(currentGlyphPath);
+        if (ownLayer)
+            context.beginTransparencyLayer();
+        context.saveGraphicsState();
+        if (a.outlineStyle == 1) {
+            context.clipToPath(currentGlyphPath);
+        } else if (a.outlineStyle == 2) {
+            BezierPath outside;
+            outside.appendRect(bitmapRect);
+            outside.appendPath(currentGlyphPath);
+            outside.setWindingRule(WindingRule::EvenOdd);
+            context.clipToPath(outside);
+        }
+        if (a.outlineGradient)
+            fillWithGradient(context, strokeArea, *a.outlineGradient, strokeArea.bounds(), angle);
+        context.restoreGraphicsState();
+        if (ownLayer)
+            context.endTransparencyLayer();
+    } else if (a.outlineFillType == 0) {
+        if (a.outlineStyle != 0 && a.outlineStyle != 1 && a.outlineStyle != 2)
+            return;
+        if (ownLayer)
+            context.beginTransparencyLayer();
+        if (a.outlineStyle == 0)
+            context.strokePath(currentGlyphPath);
+        else if (a.outlineStyle == 1)
+            strokeInnerWidth(currentGlyphPath, &context, w);
+        else
+            strokeOuterWidth(currentGlyphPath, &context, w, bitmapRect);
+        if (ownLayer)
+            context.endTransparencyLayer();
+    }
+    // Any other outline fill type draws no outline.
+}
+
+} // namespace lk

@@ -1,0 +1,256 @@
+// Fonts opened from the fixture files: metrics, names, glyph lookup, outlines, tables,
+// and files that are not fonts. Expected numbers are the fonts' own values in font units,
+// read from their hhea, OS/2, glyf and hmtx tables.
+
+#include "FontFileFixtures.h"
+
+#include "platform/Font.h"
+#include "platform/FontService.h"
+
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace lk {
+namespace {
+
+using test::dejaVuSansBoldPath;
+using test::dejaVuSansPath;
+using test::liberationSansPath;
+
+Font openFont(const QString& path, double pointSize)
+{
+    const QList<Font> fonts = FontService::fontsFromFile(path, pointSize);
+    return fonts.isEmpty() ? Font() : fonts.first();
+}
+
+struct MetricsCase {
+    QString path;
+    double pointSize;
+    int unitsPerEm, ascender, descender, lineGap, xHeight, capHeight;
+};
+
+TEST(Font, VerticalMetricsAreFontUnitsScaledToThePointSize)
+{
+    // DejaVu Sans has an OS/2 table of version 1, so its heights are measured on x and H;
+    // Liberation Sans names them in OS/2 version 3.
+    const MetricsCase cases[] = {
+        {dejaVuSansPath(), 24, 2048, 1901, -483, 0, 1120, 1493},
+        {dejaVuSansPath(), 37.5, 2048, 1901, -483, 0, 1120, 1493},
+        {liberationSansPath(), 64, 2048, 1854, -434, 67, 1082, 1409},
+    };
+    for (const MetricsCase& c : cases) {
+        SCOPED_TRACE(c.path.toStdString() + " at " + std::to_string(c.pointSize));
+        const Font font = openFont(c.path, c.pointSize);
+        ASSERT_FALSE(font.isNull());
+        auto points = [&](int units) { return units * c.pointSize / c.unitsPerEm; };
+        EXPECT_EQ(font.pointSize(), c.pointSize);
+        EXPECT_EQ(font.unitsPerEm(), c.unitsPerEm);
+        EXPECT_DOUBLE_EQ(font.ascender(), points(c.ascender));
+        EXPECT_DOUBLE_EQ(font.descender(), points(c.descender));
+        EXPECT_DOUBLE_EQ(font.leading(), points(c.lineGap));
+        EXPECT_DOUBLE_EQ(font.xHeight(), points(c.xHeight));
+        EXPECT_DOUBLE_EQ(font.capHeight(), points(c.capHeight));
+    }
+    EXPECT_NEAR(openFont(dejaVuSansPath(), 10).ascender(), 9.28, 0.01);
+}
+
+TEST(Font, NamesAndTraits)
+{
+    const Font regular = openFont(dejaVuSansPath(), 12);
+    EXPECT_EQ(regular.familyName(), "DejaVu Sans");
+    EXPECT_EQ(regular.postScriptName(), "DejaVuSans");
+    EXPECT_EQ(regular.displayName(), "DejaVu Sans");
+    EXPECT_EQ(regular.styleName(), "Book");
+    EXPECT_EQ(regular.symbolicTraits(), 0u);
+
+    const Font bold = openFont(dejaVuSansBoldPath(), 12);
+    EXPECT_EQ(bold.displayName(), "DejaVu Sans Bold");
+    EXPECT_TRUE(bold.isBold());
+    EXPECT_FALSE(bold.isItalic());
+    EXPECT_EQ(bold.symbolicTraits(), 2u);
+
+    // The condensed face names "DejaVu Sans" as its typographic family.
+    const Font condensed = openFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf"), 12);
+    if (!condensed.isNull()) {
+        EXPECT_EQ(condensed.familyName(), "DejaVu Sans");
+        EXPECT_EQ(condensed.styleName(), "Condensed");
+        EXPECT_EQ(condensed.displayName(), "DejaVu Sans Condensed");
+    }
+}
+
+TEST(Font, GlyphIndexForCodeUnits)
+{
+    const Font font = openFont(dejaVuSansPath(), 24);
+    EXPECT_EQ(font.glyphIndexForCharacter(u'A'), 36);
+    EXPECT_EQ(font.glyphIndexForCharacter(u'\u0416'), 939);
+    EXPECT_EQ(font.glyphIndexForCharacter(u'\u4E00'), 0); // not in the font
+    for (char16_t surrogate : {char16_t(0xD800), char16_t(0xDBFF), char16_t(0xDC00), char16_t(0xDFFF)})
+        EXPECT_EQ(font.glyphIndexForCharacter(surrogate), 0);
+    EXPECT_EQ(font.glyphCount(), 6253);
+    EXPECT_EQ(Font().glyphIndexForCharacter(u'A'), 0);
+}
+
+int countElements(const BezierPath& path, BezierPath::ElementType type)
+{
+    int n = 0;
+    for (const auto& e : path.elements())
+        n += e.type == type ? 1 : 0;
+    return n;
+}
+
+TEST(Font, OutlineOfOIsTwoClosedContoursInsideItsBoundingRect)
+{
+    const double size = 24;
+    const Font font = openFont(dejaVuSansPath(), size);
+    const quint16 o = font.glyphIndexForCharacter(u'o');
+    const BezierPath path = font.glyphOutline(o);
+
+    ASSERT_GT(path.elementCount(), 2);
+    EXPECT_EQ(path.elementAt(0).type, BezierPath::ElementType::MoveTo);
+    EXPECT_EQ(path.elementAt(0).points[0], (Point{0, 0}));
+    EXPECT_EQ(countElements(path, BezierPath::ElementType::MoveTo), 3); // the origin and two contours
+    EXPECT_EQ(countElements(path, BezierPath::ElementType::ClosePath), 2);
+    EXPECT_EQ(path.elements().back().type, BezierPath::ElementType::ClosePath);
+
+    // The glyf table's box of the o, in font units: 113, -29 to 1141, 1147.
+    const double scale = size / 2048;
+    const Rect box = font.glyphBoundingRect(o);
+    EXPECT_DOUBLE_EQ(box.minX(), 113 * scale);
+    EXPECT_DOUBLE_EQ(box.minY(), -29 * scale);
+    EXPECT_DOUBLE_EQ(box.maxX(), 1141 * scale);
+    EXPECT_DOUBLE_EQ(box.maxY(), 1147 * scale);
+
+    // The path's own bounds, without the move to the origin, are the same box.
+    BezierPath contours;
+    for (int i = 1; i < path.elementCount(); ++i) {
+        const auto& e = path.elementAt(i);
+        switch (e.type) {
+        case BezierPath::ElementType::MoveTo: contours.moveTo(e.points[0]); break;
+        case BezierPath::ElementType::LineTo: contours.lineTo(e.points[0]); break;
+        case BezierPath::ElementType::CurveTo: contours.curveTo(e.points[2], e.points[0], e.points[1]); break;
+        case BezierPath::ElementType::ClosePath: contours.closePath(); break;
+        }
+    }
+    const Rect pathBounds = contours.bounds();
+    EXPECT_NEAR(pathBounds.minX(), box.minX(), 1e-9);
+    EXPECT_NEAR(pathBounds.minY(), box.minY(), 1e-9);
+    EXPECT_NEAR(pathBounds.maxX(), box.maxX(), 1e-9);
+    EXPECT_NEAR(pathBounds.maxY(), box.maxY(), 1e-9);
+}
+
+TEST(Font, QuadraticSegmentsBecomeCubicsWithBothControlsOnTheQuadraticControl)
+{
+    const double size = 24;
+    const Font font = openFont(dejaVuSansPath(), size);
+    const BezierPath path = font.glyphOutline(font.glyphIndexForCharacter(u'o'));
+    const double unitsPerPoint = 2048 / size;
+    int curves = 0;
+    for (const auto& e : path.elements()) {
+        if (e.type != BezierPath::ElementType::CurveTo)
+            continue;
+        ++curves;
+        EXPECT_EQ(e.points[0], e.points[1]);
+        // A control of a TrueType outline is one of its points: whole font units, unhinted.
+        EXPECT_DOUBLE_EQ(e.points[0].x * unitsPerPoint, std::round(e.points[0].x * unitsPerPoint));
+        EXPECT_DOUBLE_EQ(e.points[0].y * unitsPerPoint, std::round(e.points[0].y * unitsPerPoint));
+    }
+    EXPECT_GT(curves, 4);
+}
+
+TEST(Font, AdvancesAndGlyphsWithoutOutlines)
+{
+    const double size = 30;
+    const Font font = openFont(liberationSansPath(), size);
+    const double scale = size / 2048;
+    EXPECT_DOUBLE_EQ(font.glyphAdvance(font.glyphIndexForCharacter(u'A')), 1366 * scale);
+
+    // A space has an advance but no outline: just the move to the origin, and a zero box.
+    const quint16 space = font.glyphIndexForCharacter(u' ');
+    EXPECT_DOUBLE_EQ(font.glyphAdvance(space), 569 * scale);
+    EXPECT_EQ(font.glyphOutline(space).elementCount(), 1);
+    EXPECT_TRUE(font.glyphBoundingRect(space).isZero());
+
+    // Glyph numbers past the font's last glyph answer nothing.
+    for (quint16 glyph : {quint16(font.glyphCount()), quint16(0xFFFF)}) {
+        EXPECT_EQ(font.glyphOutline(glyph).elementCount(), 1);
+        EXPECT_TRUE(font.glyphBoundingRect(glyph).isZero());
+        EXPECT_EQ(font.glyphAdvance(glyph), 0);
+    }
+}
+
+TEST(Font, TableDataIsTheFontsOwnBytes)
+{
+    const Font font = openFont(dejaVuSansPath(), 12);
+    const QByteArray file = test::readBytes(dejaVuSansPath());
+    const auto span = test::findTable(file, "kern");
+    ASSERT_TRUE(span.has_value());
+    const auto kern = font.tableData("kern");
+    ASSERT_TRUE(kern.has_value());
+    EXPECT_EQ(*kern, file.mid(span->offset, span->length));
+    EXPECT_FALSE(font.tableData("zzzz").has_value());
+    EXPECT_FALSE(Font().tableData("kern").has_value());
+}
+
+TEST(Font, CopiesAndSizesShareTheOpenedFace)
+{
+    const Font a = openFont(dejaVuSansPath(), 12);
+    const Font b = FontService::fontsFromFile(dejaVuSansPath(), 12).value(0);
+    EXPECT_EQ(a.face(), b.face());
+    EXPECT_EQ(a, b);
+    const Font larger = a.withSize(48);
+    EXPECT_EQ(larger.face(), a.face());
+    EXPECT_NE(larger, a);
+    EXPECT_DOUBLE_EQ(larger.ascender(), 4 * a.ascender());
+    EXPECT_NE(a, openFont(dejaVuSansBoldPath(), 12));
+}
+
+TEST(Font, FilesThatAreNotUsableFontsAreRefused)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray good = test::readBytes(dejaVuSansPath());
+    ASSERT_FALSE(good.isEmpty());
+
+    struct BadFile {
+        const char* name;
+        QByteArray bytes;
+    };
+    const BadFile files[] = {
+        {"empty.ttf", QByteArray()},
+        {"text.ttf", QByteArray("this is not a font at all\n")},
+        {"header-only.ttf", good.left(200)},
+        {"zero-em.ttf", test::withZeroUnitsPerEm(good)},
+    };
+    for (const BadFile& f : files) {
+        SCOPED_TRACE(f.name);
+        const QString path = dir.filePath(QString::fromLatin1(f.name));
+        ASSERT_TRUE(test::writeBytes(path, f.bytes));
+        EXPECT_TRUE(FontService::fontsFromFile(path, 12).isEmpty());
+        EXPECT_FALSE(FontService::isSupportedFontFile(path));
+        EXPECT_FALSE(FontService::registerFontFile(path));
+    }
+    EXPECT_FALSE(FontService::isSupportedFontFile(dir.filePath(QStringLiteral("missing.ttf"))));
+    EXPECT_FALSE(FontService::isSupportedFontFile(dir.path()));
+}
+
+TEST(Font, AFileCutOffInItsGlyphDataReadsWithoutFault)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray good = test::readBytes(dejaVuSansPath());
+    const QString path = dir.filePath(QStringLiteral("cut.ttf"));
+    ASSERT_TRUE(test::writeBytes(path, good.left(good.size() / 2)));
+    // Whether FreeType accepts what is left is its business; reading every glyph must be safe.
+    for (const Font& font : FontService::fontsFromFile(path, 12)) {
+        for (int glyph = 0; glyph < font.glyphCount(); ++glyph) {
+            font.glyphOutline(quint16(glyph));
+            font.glyphBoundingRect(quint16(glyph));
+            font.glyphAdvance(quint16(glyph));
+        }
+        font.tableData("kern");
+    }
+}
+
+} // namespace
+} // namespace lk
