@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
@@ -76,9 +75,16 @@ class Catalogue {
 public:
     static Catalogue& shared()
     {
-        static Catalogue* const instance = new Catalogue; // lives as long as the process
-        return *instance;
+        static Catalogue instance;
+        return instance;
     }
+    ~Catalogue()
+    {
+        if (m_config)
+            FcConfigDestroy(m_config);
+    }
+    Catalogue(const Catalogue&) = delete;
+    Catalogue& operator=(const Catalogue&) = delete;
 
     // The outline faces that match the filter, one record per face, families in name order
     // and each family's faces plainest first.
@@ -225,8 +231,7 @@ QString standInFontDirectory()
 
 bool isSansFamily(const QString& family)
 {
-    static const QRegularExpression sansWord(QStringLiteral("\\bsans\\b"), QRegularExpression::CaseInsensitiveOption);
-    return sansWord.match(family).hasMatch();
+    return family.split(QLatin1Char(' ')).contains(QStringLiteral("Sans"), Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -346,8 +351,12 @@ Font FontService::fallbackFontForCharacter(char16_t unit, const Font& relativeTo
     std::stable_sort(candidates.begin(), candidates.end(),
                      [&](const FaceRecord& a, const FaceRecord& b) { return preference(a) < preference(b); });
 
+    // Fontconfig's coverage is its own reading of the cmap; the glyph lookup has the last word.
     for (const FaceRecord& r : candidates) {
-        Font font = openFirst({r}, relativeTo.pointSize());
+        auto face = FontFace::open(r.file, r.index);
+        if (!face)
+            continue;
+        Font font(std::move(face), relativeTo.pointSize());
         if (font.glyphIndexForCharacter(unit) != 0)
             return font;
     }

@@ -1,15 +1,20 @@
-// A Gaussian blur made of three extended box filters in each direction.
+// A Gaussian blur by Deriche's fourth-order recursive filter.
 //
-// An extended box is a box of 2r + 1 equal taps with one more tap of fractional
-// weight at each end; the fraction is chosen so that three passes have exactly
-// the Gaussian's variance, for any sigma and not only for those that happen to
-// give odd box widths. Each pass is a running sum, so the cost per pixel does not
-// grow with sigma, and three passes spread the image about 3 sigma, as far as a
-// Gaussian visibly reaches. Samples outside the image count as transparent.
+// Deriche fits the Gaussian, for x >= 0, with the sum of two damped oscillations,
+//   (a0 cos(w0 x / s) + a1 sin(w0 x / s)) exp(-b0 x / s) + (c0 cos(w1 x / s) + c1 sin(w1 x / s)) exp(-b1 x / s),
+// and each term is an infinite impulse response of a second-order recursion. One pass forward
+// gives the kernel's right half, one pass backward its left half, so the cost per pixel does not
+// grow with sigma; normalised to a total weight of 1 the kernel stays within 0.05 % of the peak
+// of a sampled Gaussian for every sigma. Each recursion keeps its own second-order section (the
+// parallel form), which stays well conditioned for wide kernels where the poles come close to 1.
+//
+// Samples outside the image count as transparent. Both passes start from rest at the ends of a
+// line, which is exact for zero samples beyond them.
 
 #include "platform/GraphicsContext.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -18,169 +23,238 @@ namespace lk {
 
 namespace {
 
-constexpr int kPasses = 6;
-// Columns blurred side by side in the vertical direction: enough lanes for the compiler to use
-// vector instructions, few enough to stay in the first-level cache.
-constexpr size_t kVerticalLanes = 64;
-// Between the two directions values are kept with 8 fractional bits, so that rounding happens
-// once, at the end.
+// Signals blurred side by side: enough for the compiler to use vector instructions and to hide
+// the recursions' latency, few enough for the lines to stay in cache.
+constexpr size_t kLanes = 64;
+// Between the two directions values keep 8 fractional bits, so that rounding happens once.
 constexpr double kIntermediateScale = 256.0;
+// Zero samples kept before and after a line, so that the recursions read their history without
+// checking where the line starts.
+constexpr int kHistory = 2;
 
-struct ExtendedBox {
-    int radius = 0;       // r: the equal taps are -r .. r
-    double endWeight = 0; // weight of the taps at -(r + 1) and r + 1
-    double weight = 0;    // weight of each of the equal taps
+// s[n] = p0 x[n] + p1 x[n - 1] - q1 s[n - 1] - q2 s[n - 2], and its mirror image for the left half,
+// which leaves out the centre tap: s'[n] = r1 x[n + 1] + r2 x[n + 2] - q1 s'[n + 1] - q2 s'[n + 2].
+// The weights p and r already include the scale that makes the whole kernel add up to 1.
+struct Section {
+    double p0, p1, q1, q2;
+    double r1, r2;
 };
 
-ExtendedBox extendedBoxFor(double sigma)
+using Filter = std::array<Section, 2>;
+
+Filter filterFor(double sigma)
 {
-    const double variance = sigma * sigma / kPasses;
-    const int r = int(std::floor(0.5 * std::sqrt(12.0 * variance + 1.0) - 0.5));
-    const double rr = r;
-    const double alpha = (2 * rr + 1) * (rr * (rr + 1) - 3 * variance) / (6 * (variance - (rr + 1) * (rr + 1)));
-    const double weight = 1.0 / (2 * rr + 1 + 2 * alpha);
-    return ExtendedBox{r, alpha * weight, weight};
+    struct Term {
+        double a, c, b, w;
+    };
+    static constexpr std::array<Term, 2> kTerms{{{1.680, 3.735, 1.783, 0.6318}, {-0.6803, -0.2598, 1.723, 1.997}}};
+    Filter filter;
+    double total = 0;
+    for (size_t i = 0; i < kTerms.size(); ++i) {
+        const Term& t = kTerms[i];
+        const double decay = std::exp(-t.b / sigma);
+        const double cw = std::cos(t.w / sigma), sw = std::sin(t.w / sigma);
+        Section& s = filter[i];
+        s.p0 = t.a;
+        s.p1 = decay * (t.c * sw - t.a * cw);
+        s.q1 = -2 * decay * cw;
+        s.q2 = decay * decay;
+        s.r1 = s.p1 - s.p0 * s.q1;
+        s.r2 = -s.p0 * s.q2;
+        const double rightHalf = (s.p0 + s.p1) / (1 + s.q1 + s.q2); // centre tap included
+        total += 2 * rightHalf - s.p0;
+    }
+    for (Section& s : filter) {
+        s.p0 /= total;
+        s.p1 /= total;
+        s.r1 /= total;
+        s.r2 /= total;
+    }
+    return filter;
 }
 
-// Signals of `lanes` interleaved channels, sample-major, with zero samples around the data so
-// that every pass can read r + 1 samples beyond the widest extent the earlier passes produced.
-class LaneBuffer {
+// The last two results of a section, per lane.
+struct History {
+    alignas(64) double last[kLanes];
+    alignas(64) double beforeLast[kLanes];
+};
+
+// The weights of one step of both sections: wx and wy for the two input samples the step reads
+// (x[n] and x[n - 1] going forward, x[n + 1] and x[n + 2] going back), q1 and q2 for the section's
+// last two results.
+struct StepWeights {
+    double wxa, wya, q1a, q2a;
+    double wxb, wyb, q1b, q2b;
+};
+
+// One step of both sections on every lane. The restrict-qualified arguments and plain weights
+// tell the compiler that nothing overlaps, so the loop becomes vector instructions.
+template <bool accumulate>
+void step(const double* __restrict x, const double* __restrict y, StepWeights w, History* __restrict ha,
+          History* __restrict hb, double* __restrict out)
+{
+    for (size_t l = 0; l < kLanes; ++l) {
+        const double ya = w.wxa * x[l] + w.wya * y[l] - w.q1a * ha->last[l] - w.q2a * ha->beforeLast[l];
+        const double yb = w.wxb * x[l] + w.wyb * y[l] - w.q1b * hb->last[l] - w.q2b * hb->beforeLast[l];
+        ha->beforeLast[l] = ha->last[l];
+        ha->last[l] = ya;
+        hb->beforeLast[l] = hb->last[l];
+        hb->last[l] = yb;
+        out[l] = accumulate ? out[l] + ya + yb : ya + yb;
+    }
+}
+
+// kLanes interleaved signals of `samples` samples each, sample-major; unused lanes stay zero. Many
+// lanes side by side keep the processor busy while each recursion waits for its previous result.
+class LaneBlur {
 public:
-    LaneBuffer(int samples, int lanes, const ExtendedBox& box)
-        : m_lanes(lanes)
-        , m_box(box)
-        , m_margin(kPasses * (box.radius + 1) + box.radius + 1)
-        , m_total(samples + 2 * m_margin)
-        , m_a(size_t(m_total) * size_t(lanes))
-        , m_b(m_a.size())
-        , m_sums(size_t(lanes))
+    LaneBlur(int samples, const Filter& filter)
+        : m_samples(samples)
+        , m_filter(filter)
+        , m_input(size_t(samples + 2 * kHistory) * kLanes)
+        , m_output(size_t(samples) * kLanes)
     {
     }
 
-    double* sample(int i) { return &m_a[size_t(i + m_margin) * size_t(m_lanes)]; }
-    void clear() { std::fill(m_a.begin(), m_a.end(), 0.0); }
+    double* input() { return &m_input[size_t(kHistory) * kLanes]; }
+    void clearInput() { std::fill(m_input.begin(), m_input.end(), 0.0); }
+    const double* output() const { return m_output.data(); }
 
-    void blur()
+    void run()
     {
-        for (int pass = 0; pass < kPasses; ++pass) {
-            boxPass(m_a.data(), m_b.data());
-            m_a.swap(m_b);
+        const Section& a = m_filter[0];
+        const Section& b = m_filter[1];
+        const StepWeights forward{a.p0, a.p1, a.q1, a.q2, b.p0, b.p1, b.q1, b.q2};
+        const StepWeights backward{a.r1, a.r2, a.q1, a.q2, b.r1, b.r2, b.q1, b.q2};
+        History ha{}, hb{};
+        for (int n = 0; n < m_samples; ++n) {
+            const double* x0 = input() + size_t(n) * kLanes;
+            step<false>(x0, x0 - kLanes, forward, &ha, &hb, &m_output[size_t(n) * kLanes]);
+        }
+        ha = History{};
+        hb = History{};
+        for (int n = m_samples - 1; n >= 0; --n) {
+            const double* x1 = input() + size_t(n + 1) * kLanes;
+            step<true>(x1, x1 + kLanes, backward, &ha, &hb, &m_output[size_t(n) * kLanes]);
         }
     }
 
 private:
-    void boxPass(const double* in, double* out)
-    {
-        const int r = m_box.radius;
-        const size_t lanes = size_t(m_lanes);
-        const int first = r + 1, last = m_total - r - 1; // outputs [first, last) read [0, m_total)
-        std::fill(m_sums.begin(), m_sums.end(), 0.0);
-        for (int k = first - r; k <= first + r; ++k)
-            for (size_t l = 0; l < lanes; ++l)
-                m_sums[l] += in[size_t(k) * lanes + l];
-        for (int i = first; i < last; ++i) {
-            const double* before = in + size_t(i - r - 1) * lanes;
-            const double* after = in + size_t(i + r + 1) * lanes;
-            const double* leaving = in + size_t(i - r) * lanes;
-            double* o = out + size_t(i) * lanes;
-            for (size_t l = 0; l < lanes; ++l) {
-                o[l] = m_box.weight * m_sums[l] + m_box.endWeight * (before[l] + after[l]);
-                m_sums[l] += after[l] - leaving[l];
-            }
-        }
-    }
-
-    int m_lanes;
-    ExtendedBox m_box;
-    int m_margin;
-    int m_total;
-    std::vector<double> m_a, m_b;
-    std::vector<double> m_sums;
+    int m_samples;
+    Filter m_filter;
+    std::vector<double> m_input;
+    std::vector<double> m_output;
 };
 
+// Values are never negative by much (the kernel's ripples are tiny), so adding a half and cutting
+// off rounds them to nearest.
 uchar toByte(double v)
 {
-    return uchar(std::clamp(std::lround(v), 0L, 255L));
+    return uchar(std::clamp(v, 0.0, 255.0) + 0.5);
 }
 
-// Premultiplied colour never exceeds its alpha; rounding must not make it.
-void keepColourWithinAlpha(uchar* pixel, int alphaIndex)
+uint16_t toIntermediate(double v)
 {
-    for (int c = 0; c < 4; ++c)
-        if (c != alphaIndex)
-            pixel[c] = std::min(pixel[c], pixel[alphaIndex]);
+    return uint16_t(std::clamp(v * kIntermediateScale, 0.0, 65535.0) + 0.5);
 }
 
 int alphaByteIndex(QImage::Format format)
 {
     if (format == QImage::Format_ARGB32_Premultiplied)
         return Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? 3 : 0;
-    return 3; // RGBA8888: bytes in that order on every machine
+    return 3; // RGBA8888 keeps that byte order on every machine
+}
+
+// Premultiplied colour never exceeds its alpha; rounding must not make it.
+void keepColourWithinAlpha(QImage& image)
+{
+    const int alpha = alphaByteIndex(image.format());
+    const int width = image.width(), height = image.height();
+    for (int y = 0; y < height; ++y) {
+        uchar* line = image.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            uchar* pixel = line + 4 * x;
+            for (int c = 0; c < 4; ++c)
+                if (c != alpha)
+                    pixel[c] = std::min(pixel[c], pixel[alpha]);
+        }
+    }
 }
 
 } // namespace
 
 int gaussianBlurReach(double sigma)
 {
-    if (!(sigma > 0))
-        return 0;
-    return kPasses * (extendedBoxFor(sigma).radius + 1);
+    // Beyond 3 sigma a Gaussian carries less than half a level of an 8-bit edge.
+    return sigma > 0 && std::isfinite(sigma) ? int(std::ceil(3 * sigma)) : 0;
 }
 
 void gaussianBlur(QImage& image, double sigma)
 {
-    if (!(sigma > 0) || image.isNull())
+    if (!(sigma > 0) || !std::isfinite(sigma) || image.isNull())
         return;
     const QImage::Format format = image.format();
     if (format != QImage::Format_RGBA8888_Premultiplied && format != QImage::Format_ARGB32_Premultiplied
         && format != QImage::Format_Alpha8)
         image = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     const int channels = image.depth() / 8;
-    const int alphaIndex = alphaByteIndex(image.format());
     const int width = image.width(), height = image.height();
-    const ExtendedBox box = extendedBoxFor(sigma);
+    const Filter filter = filterFor(sigma);
     const size_t rowValues = size_t(width) * size_t(channels);
     std::vector<uint16_t> intermediate(rowValues * size_t(height));
 
-    LaneBuffer rows(width, channels, box);
-    for (int y = 0; y < height; ++y) {
-        const uchar* line = image.constScanLine(y);
-        rows.clear();
-        double* data = rows.sample(0);
-        for (size_t v = 0; v < rowValues; ++v)
-            data[v] = line[v];
-        rows.blur();
-        data = rows.sample(0);
-        uint16_t* out = &intermediate[size_t(y) * rowValues];
-        for (size_t v = 0; v < rowValues; ++v)
-            out[v] = uint16_t(std::clamp(std::lround(data[v] * kIntermediateScale), 0L, 65535L));
+    // Rows blur a strip at a time, each row's channels as lanes of their own.
+    const int stripRows = int(kLanes) / channels;
+    LaneBlur rows(width, filter);
+    for (int stripTop = 0; stripTop < height; stripTop += stripRows) {
+        const int rowCount = std::min(stripRows, height - stripTop);
+        if (rowCount < stripRows)
+            rows.clearInput();
+        for (int r = 0; r < rowCount; ++r) {
+            const uchar* line = image.constScanLine(stripTop + r);
+            double* samples = rows.input() + size_t(r * channels);
+            if (channels == 4)
+                for (int x = 0; x < width; ++x, samples += kLanes, line += 4)
+                    std::copy_n(line, 4, samples);
+            else
+                for (int x = 0; x < width; ++x, samples += kLanes)
+                    *samples = line[x];
+        }
+        rows.run();
+        for (int r = 0; r < rowCount; ++r) {
+            uint16_t* out = &intermediate[size_t(stripTop + r) * rowValues];
+            const double* blurred = rows.output() + size_t(r * channels);
+            for (int x = 0; x < width; ++x, blurred += kLanes, out += channels)
+                for (int c = 0; c < channels; ++c)
+                    out[c] = toIntermediate(blurred[c]);
+        }
     }
 
     // Each byte of a row blurs down its own column, whatever channel it belongs to.
-    for (size_t stripStart = 0; stripStart < rowValues; stripStart += kVerticalLanes) {
-        const int lanes = int(std::min(size_t(kVerticalLanes), rowValues - stripStart));
-        LaneBuffer columns(height, lanes, box);
-        for (int y = 0; y < height; ++y) {
+    uchar* const pixels = image.bits();
+    const size_t bytesPerLine = size_t(image.bytesPerLine());
+    LaneBlur columns(height, filter);
+    for (size_t stripStart = 0; stripStart < rowValues; stripStart += kLanes) {
+        const size_t lanes = std::min(kLanes, rowValues - stripStart);
+        if (lanes < kLanes)
+            columns.clearInput();
+        double* samples = columns.input();
+        for (int y = 0; y < height; ++y, samples += kLanes) {
             const uint16_t* in = &intermediate[size_t(y) * rowValues + stripStart];
-            double* s = columns.sample(y);
-            for (int l = 0; l < lanes; ++l)
-                s[l] = in[l] / kIntermediateScale;
+            for (size_t l = 0; l < lanes; ++l)
+                samples[l] = in[l] / kIntermediateScale;
         }
-        columns.blur();
-        for (int y = 0; y < height; ++y) {
-            uchar* line = image.scanLine(y) + stripStart;
-            const double* s = columns.sample(y);
-            for (int l = 0; l < lanes; ++l)
-                line[l] = toByte(s[l]);
+        columns.run();
+        const double* blurred = columns.output();
+        for (int y = 0; y < height; ++y, blurred += kLanes) {
+            uchar* line = pixels + size_t(y) * bytesPerLine + stripStart;
+            for (size_t l = 0; l < lanes; ++l)
+                line[l] = toByte(blurred[l]);
         }
     }
 
     if (channels == 4)
-        for (int y = 0; y < height; ++y) {
-            uchar* line = image.scanLine(y);
-            for (int x = 0; x < width; ++x)
-                keepColourWithinAlpha(line + 4 * x, alphaIndex);
-        }
+        keepColourWithinAlpha(image);
 }
 
 } // namespace lk

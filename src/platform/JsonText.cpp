@@ -556,15 +556,15 @@ void writeValue(QByteArray& out, const QVariant& v, int indent)
 
 JsonParseResult parseJson(const QByteArray& text, int maxDepth)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString decoded = decoder.decode(text);
+    // Stateless, so that a sequence cut off at the end counts as an error too. The decoder
+    // drops a leading byte-order mark.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = decoder.decode(text);
     if (decoder.hasError()) {
         JsonParseResult result;
         result.error = QStringLiteral("the text is not valid UTF-8");
         return result;
     }
-    if (decoded.startsWith(QChar(0xFEFF)))
-        decoded.remove(0, 1);
     return Parser(decoded, maxDepth).run();
 }
 

@@ -87,4 +87,19 @@ inline QByteArray withZeroUnitsPerEm(QByteArray font)
     return font;
 }
 
+// The same font with its glyph data overwritten by noise (a fixed sequence): the tables are
+// all there, so FreeType opens it, but no outline in it can be trusted.
+inline QByteArray withNoiseInGlyphData(QByteArray font)
+{
+    const auto span = findTable(font, "glyf");
+    if (!span)
+        return QByteArray();
+    quint32 state = 12345;
+    for (qsizetype i = 0; i < span->length; ++i) {
+        state = state * 1103515245u + 12345u;
+        font[span->offset + i] = char(state >> 24);
+    }
+    return font;
+}
+
 } // namespace lk::test

@@ -234,21 +234,20 @@ TEST(Font, FilesThatAreNotUsableFontsAreRefused)
     EXPECT_FALSE(FontService::isSupportedFontFile(dir.path()));
 }
 
-TEST(Font, AFileCutOffInItsGlyphDataReadsWithoutFault)
+TEST(Font, NoiseInTheGlyphDataReadsWithoutFault)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QByteArray good = test::readBytes(dejaVuSansPath());
-    const QString path = dir.filePath(QStringLiteral("cut.ttf"));
-    ASSERT_TRUE(test::writeBytes(path, good.left(good.size() / 2)));
-    // Whether FreeType accepts what is left is its business; reading every glyph must be safe.
-    for (const Font& font : FontService::fontsFromFile(path, 12)) {
-        for (int glyph = 0; glyph < font.glyphCount(); ++glyph) {
-            font.glyphOutline(quint16(glyph));
-            font.glyphBoundingRect(quint16(glyph));
-            font.glyphAdvance(quint16(glyph));
-        }
-        font.tableData("kern");
+    const QString path = dir.filePath(QStringLiteral("noise.ttf"));
+    ASSERT_TRUE(test::writeBytes(path, test::withNoiseInGlyphData(test::readBytes(dejaVuSansPath()))));
+    const Font font = openFont(path, 12);
+    ASSERT_FALSE(font.isNull());
+    for (int glyph = 0; glyph < font.glyphCount(); ++glyph) {
+        const BezierPath outline = font.glyphOutline(quint16(glyph));
+        EXPECT_EQ(outline.elementAt(0).type, BezierPath::ElementType::MoveTo);
+        const Rect box = font.glyphBoundingRect(quint16(glyph));
+        EXPECT_TRUE(std::isfinite(box.width()) && box.width() >= 0);
+        font.glyphAdvance(quint16(glyph));
     }
 }
 

@@ -49,7 +49,7 @@ std::vector<double> directGaussian(const QImage& image, double sigma)
 
 TEST(GaussianBlur, MatchesADirectGaussianKernel)
 {
-    for (double sigma : {0.5, 1.0, 2.5, 3.0, 6.0}) {
+    for (double sigma : {0.3, 0.5, 1.0, 2.5, 3.0, 6.0, 40.0}) {
         SCOPED_TRACE(sigma);
         const QImage original = shapes(96);
         QImage blurred = original;
@@ -59,19 +59,21 @@ TEST(GaussianBlur, MatchesADirectGaussianKernel)
         for (int y = 0; y < blurred.height(); ++y)
             for (int x = 0; x < blurred.width(); ++x)
                 worst = std::max(worst, std::fabs(blurred.constScanLine(y)[x] - expected[size_t(y * 96 + x)]));
-        EXPECT_LE(worst, 2.5);
+        EXPECT_LE(worst, 0.6);
     }
 }
 
 TEST(GaussianBlur, SpreadsAboutThreeSigma)
 {
     const double sigma = 4;
-    QImage image(101, 1, QImage::Format_Alpha8);
+    // A straight edge, tall enough that its middle row sees no top or bottom.
+    QImage image(101, 81, QImage::Format_Alpha8);
     image.fill(0);
-    for (int x = 0; x <= 50; ++x)
-        image.scanLine(0)[x] = 255;
+    for (int y = 0; y < 81; ++y)
+        for (int x = 0; x <= 50; ++x)
+            image.scanLine(y)[x] = 255;
     gaussianBlur(image, sigma);
-    const uchar* row = image.constScanLine(0);
+    const uchar* row = image.constScanLine(40);
     // Beyond the edge at x = 50.5 a Gaussian still shows about 1 % of the step at 2.5 sigma.
     EXPECT_GT(row[50 + int(2.5 * sigma)], 0);
     EXPECT_GE(gaussianBlurReach(sigma), int(3 * sigma));

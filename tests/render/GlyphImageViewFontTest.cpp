@@ -124,7 +124,7 @@ TEST(GlyphImageViewFont, RendersTheSameBitmapsOnOneThreadAndOnMany)
 
     for (size_t i = 0; i < serial.size(); ++i) {
         ASSERT_FALSE(serial[i]->scratchImage.isNull()) << i;
-        EXPECT_EQ(serial[i]->scratchImage.pixels(), parallel[i]->scratchImage.pixels()) << text.at(qsizetype(i)).unicode();
+        EXPECT_EQ(serial[i]->scratchImage.pixels(), parallel[i]->scratchImage.pixels()) << "glyph " << i;
     }
 }
 

@@ -1,0 +1,115 @@
+#include "project/Model.h"
+
+#include <QUndoStack>
+#include <gtest/gtest.h>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using Change = std::tuple<QString, QVariant, QVariant>;
+
+struct ModelFixture : ::testing::Test {
+    QUndoStack stack;
+    lk::Model model{&stack, lk::SettingsDictionary(QVariantMap{{QStringLiteral("glyphPadding"), qint64(1)}})};
+    std::vector<Change> changes;
+    std::vector<Change> metricChanges;
+
+    void SetUp() override
+    {
+        QObject::connect(&model, &lk::Model::valueChanged, [this](const QString& key, const QVariant& o, const QVariant& n) {
+            changes.emplace_back(key, o, n);
+        });
+        QObject::connect(&model, &lk::Model::metricValueChanged,
+                         [this](const QString& character, const QString& key, const QVariant& value) {
+                             metricChanges.emplace_back(character + QLatin1Char('/') + key, QVariant(), value);
+                         });
+    }
+};
+
+TEST_F(ModelFixture, ChangesAreUndoStepsNamedAfterTheKey)
+{
+    model.setValue(QStringLiteral("glyphPadding"), qint64(4));
+    EXPECT_EQ(model.valueForKey(QStringLiteral("glyphPadding")), QVariant(qint64(4)));
+    ASSERT_EQ(stack.count(), 1);
+    EXPECT_EQ(stack.undoText(), QStringLiteral("glyphPadding"));
+
+    stack.undo();
+    EXPECT_EQ(model.valueForKey(QStringLiteral("glyphPadding")), QVariant(qint64(1)));
+    stack.redo();
+    EXPECT_EQ(model.valueForKey(QStringLiteral("glyphPadding")), QVariant(qint64(4)));
+
+    const std::vector<Change> expected{{QStringLiteral("glyphPadding"), qint64(1), qint64(4)},
+                                       {QStringLiteral("glyphPadding"), qint64(4), qint64(1)},
+                                       {QStringLiteral("glyphPadding"), qint64(1), qint64(4)}};
+    EXPECT_EQ(changes, expected);
+}
+
+TEST_F(ModelFixture, EmptyValuesAreStoredAsZeroAndUndoLeavesANewKeyAbsent)
+{
+    model.setValue(QStringLiteral("innerShadow"), QVariant());
+    model.setValue(QStringLiteral("subFontTitle"), QVariant::fromValue(nullptr));
+    EXPECT_EQ(model.valueForKey(QStringLiteral("innerShadow")), QVariant(qint64(0)));
+    EXPECT_EQ(model.valueForKey(QStringLiteral("subFontTitle")), QVariant(qint64(0)));
+
+    stack.undo();
+    stack.undo();
+    // innerShadow's mere presence changes how shadows are drawn, so undo must take it away again.
+    EXPECT_FALSE(model.modelDictionary().contains(QStringLiteral("innerShadow")));
+    EXPECT_FALSE(model.modelDictionary().contains(QStringLiteral("subFontTitle")));
+    EXPECT_EQ(changes.back(), (Change{QStringLiteral("innerShadow"), qint64(0), QVariant()}));
+}
+
+TEST_F(ModelFixture, WithRegistrationOffChangesAreStoredAndAnnouncedOnly)
+{
+    model.setUndoRegistrationEnabled(false);
+    model.setValue(QStringLiteral("glyphPadding"), qint64(2));
+    EXPECT_EQ(stack.count(), 0);
+    EXPECT_EQ(model.valueForKey(QStringLiteral("glyphPadding")), QVariant(qint64(2)));
+    EXPECT_EQ(changes.size(), 1u);
+
+    lk::Model withoutStack(nullptr);
+    withoutStack.setValue(QStringLiteral("fill"), true);
+    EXPECT_EQ(withoutStack.valueForKey(QStringLiteral("fill")), QVariant(true));
+}
+
+TEST_F(ModelFixture, MetricValuesLiveInTheCharactersEntry)
+{
+    const QString a = QStringLiteral("a");
+    const QString advance = QStringLiteral("xAdvanceDelta");
+
+    model.setMetricValue(QVariant(), a, advance, true);
+    EXPECT_FALSE(model.modelDictionary().contains(QStringLiteral("glyphMetrics")));
+    EXPECT_EQ(stack.count(), 0);
+
+    // Without undo: stored (the entry made on the way), no step.
+    model.setMetricValue(qint64(3), a, advance, false);
+    EXPECT_EQ(model.metricValueForCharacter(a, advance), QVariant(qint64(3)));
+    EXPECT_EQ(stack.count(), 0);
+
+    model.setMetricValue(qint64(5), a, advance, true);
+    model.setMetricValue(true, a, QStringLiteral("manualImage"), true);
+    EXPECT_EQ(model.metricsForCharacter(a),
+              (QVariantMap{{advance, qint64(5)}, {QStringLiteral("manualImage"), true}}));
+    ASSERT_EQ(stack.count(), 2);
+    EXPECT_EQ(stack.undoText(), QStringLiteral("Change manualImage"));
+
+    stack.undo();
+    stack.undo();
+    EXPECT_EQ(model.metricsForCharacter(a), (QVariantMap{{advance, qint64(3)}}));
+    EXPECT_EQ(metricChanges.back(), (Change{QStringLiteral("a/xAdvanceDelta"), QVariant(), qint64(3)}));
+    EXPECT_EQ(metricChanges.size(), 5u);
+    EXPECT_TRUE(model.metricsForCharacter(QStringLiteral("b")).isEmpty());
+    EXPECT_FALSE(model.metricValueForCharacter(QStringLiteral("b"), advance).isValid());
+}
+
+TEST(Model, MetricsOfTheWrongShapeReadAsNone)
+{
+    lk::Model model(nullptr, lk::SettingsDictionary(QVariantMap{
+                                 {QStringLiteral("glyphMetrics"), QVariantMap{{QStringLiteral("a"), qint64(7)}}}}));
+    EXPECT_TRUE(model.metricsForCharacter(QStringLiteral("a")).isEmpty());
+    model.setMetricValue(qint64(1), QStringLiteral("a"), QStringLiteral("yOffsetDelta"), true);
+    EXPECT_EQ(model.metricValueForCharacter(QStringLiteral("a"), QStringLiteral("yOffsetDelta")), QVariant(qint64(1)));
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+#include "project/ExportConfig.h"
+#include "project/GradientColor.h"
+#include "project/ProjectArchive.h"
+#include "project/QMFont.h"
+#include "project/QMIncludedGlyph.h"
+
+#include <QVariantList>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+
+QVariant readValue(const QByteArray& json)
+{
+    const lk::UnarchiveResult result = lk::unarchive("{\"v\": " + json + "}", lk::projectArchiveClasses());
+    EXPECT_TRUE(result.ok()) << result.error.toStdString();
+    return result.root.toMap().value(QStringLiteral("v"));
+}
+
+QVariant roundTrip(const QVariant& value)
+{
+    const QByteArray text = lk::archivedData(QVariantMap{{QStringLiteral("v"), value}}, lk::projectArchiveClasses());
+    return lk::unarchive(text, lk::projectArchiveClasses()).root.toMap().value(QStringLiteral("v"));
+}
+
+TEST(ProjectArchive, RecordsSurviveWriteThenRead)
+{
+    const lk::QMIncludedGlyph glyph{QStringLiteral("a"), 97, 68, lk::QMFont(QStringLiteral("Liberation Sans"))};
+    const lk::QMIncludedGlyph halfPair{QString(QChar(char16_t(0xDE00))), 0xDE00, 0, lk::QMFont(QStringLiteral("DejaVu Sans"))};
+    lk::ExportConfig config;
+    config.overwrite = true;
+    config.kerningInfo = true;
+    config.outlineFlag = true;
+    config.relativeSize = 0.3f;
+    config.exportType = 9;
+    config.filename = QStringLiteral("hud \"big\"");
+    const lk::GradientColor stop{0.25f, lk::Color{0.5, 0.25, 1, 1}};
+
+    for (const QVariant& value : {QVariant::fromValue(glyph), QVariant::fromValue(halfPair),
+                                  QVariant::fromValue(lk::QMFont(QStringLiteral("DejaVu Sans"))),
+                                  QVariant::fromValue(config), QVariant::fromValue(stop)}) {
+        SCOPED_TRACE(value.typeName());
+        const QVariant decoded = roundTrip(value);
+        EXPECT_EQ(decoded.metaType(), value.metaType());
+        EXPECT_EQ(decoded, value);
+    }
+
+    // The result of the last existence check belongs to the session, not to the file.
+    config.fileAlreadyExists = true;
+    EXPECT_FALSE(roundTrip(QVariant::fromValue(config)).value<lk::ExportConfig>().fileAlreadyExists);
+}
+
+TEST(ProjectArchive, IncludedGlyphsKeepTheLow16BitsAndTheFamilyOnly)
+{
+    const struct {
+        const char* number;
+        quint16 expected;
+    } numbers[] = {
+        {"97", 97},         {"70000", 4464},   {"65535", 65535}, {"-1", 65535},
+        {"97.9", 97},       {"1e30", 65535},   {"\"97\"", 0},    {"true", 0},
+    };
+    for (const auto& n : numbers) {
+        SCOPED_TRACE(n.number);
+        const QByteArray json = QByteArray("{\"$class\": \"QMIncludedGlyph\", \"character\": \"x\", \"charId\": ") + n.number
+                                + ", \"glyphId\": " + n.number + "}";
+        const lk::QMIncludedGlyph glyph = readValue(json).value<lk::QMIncludedGlyph>();
+        EXPECT_EQ(glyph.charId, n.expected);
+        EXPECT_EQ(glyph.glyphId, n.expected);
+    }
+
+    const lk::QMIncludedGlyph withStaleEntry = readValue(R"({"$class": "QMIncludedGlyph", "character": "a",
+        "font": {"$class": "QMFont", "family": "Liberation Sans", "name": "Old Name", "collection": 3,
+                 "tableFont": {"$class": "Font", "postScriptName": "LiberationSans", "pointSize": 13}}})")
+                                                   .value<lk::QMIncludedGlyph>();
+    EXPECT_EQ(withStaleEntry.font.family, QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(withStaleEntry.font.name, QStringLiteral("Liberation Sans"));
+    EXPECT_TRUE(withStaleEntry.font.collection.isEmpty());
+}
+
+TEST(ProjectArchive, ExportConfigReadsMissingAndWrongKeysAsZero)
+{
+    const lk::ExportConfig withoutSize =
+        readValue(R"({"$class": "ExportConfig", "filename": "font", "exportType": 4, "overwrite": 1})").value<lk::ExportConfig>();
+    EXPECT_EQ(withoutSize.relativeSize, 0.0f);
+    EXPECT_EQ(withoutSize.exportType, 4);
+    EXPECT_TRUE(withoutSize.overwrite);
+    EXPECT_FALSE(withoutSize.kerningInfo);
+    const auto problem = lk::validateExportConfigs({withoutSize});
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->title, QStringLiteral("Incorrect Relative Size"));
+
+    const lk::ExportConfig wrongTypes = readValue(R"({"$class": "ExportConfig", "filename": 7, "relativeSize": "1",
+        "exportType": 1e20, "kerningInfo": "yes"})").value<lk::ExportConfig>();
+    EXPECT_TRUE(wrongTypes.filename.isEmpty());
+    EXPECT_EQ(wrongTypes.relativeSize, 0.0f);
+    EXPECT_EQ(wrongTypes.exportType, std::numeric_limits<int>::max());
+    EXPECT_FALSE(wrongTypes.kerningInfo);
+
+    EXPECT_EQ(readValue(R"({"$class": "ExportConfig", "relativeSize": 1e300})").value<lk::ExportConfig>().relativeSize,
+              std::numeric_limits<float>::max());
+}
+
+TEST(ProjectArchive, GradientStopNeedsItsColour)
+{
+    EXPECT_FALSE(readValue(R"({"$class": "GradientColor", "location": 0.5})").isValid());
+    EXPECT_FALSE(readValue(R"({"$class": "GradientColor", "location": 0.5, "color": [1, 0, 0, 1]})").isValid());
+    const lk::GradientColor clamped =
+        readValue(R"({"$class": "GradientColor", "location": 7, "color": {"$class": "Color", "rgba": [1, 0, 0, 1]}})")
+            .value<lk::GradientColor>();
+    EXPECT_EQ(clamped, (lk::GradientColor{1.0f, lk::Color{1, 0, 0, 1}}));
+}
+
+} // namespace
