@@ -22,16 +22,27 @@ demo: build
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
+# The first error of either sanitizer ends the test. fontconfig's own start-up leaks are
+# suppressed by name, which needs whole stacks through its frame-pointer-less code.
+SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:fast_unwind_on_malloc=0 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
+
 test-sanitize: deps
-	@$(MAKE) --no-print-directory test BUILD=build-sanitize CMAKE_FLAGS="-DLETTERKILN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
+	@cmake -S . -B build-sanitize -G Ninja -DLETTERKILN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+	@$(SANITIZER_ENV) cmake --build build-sanitize -j $(JOBS)
+	@cd build-sanitize && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: deps
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLETTERKILN_BENCH=ON -DLETTERKILN_TESTS=OFF >/dev/null
 	@cmake --build build-bench -j $(JOBS)
 
+# Builds the fuzz targets and runs each for FUZZ_SECONDS (fuzz/run-all says where findings go).
+FUZZ_SECONDS ?= 60
 fuzz: deps
 	@CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DLETTERKILN_FUZZ=ON -DLETTERKILN_TESTS=OFF >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
+	@BUILD=build-fuzz fuzz/run-all -t $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build build-* out

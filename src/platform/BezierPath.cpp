@@ -204,19 +204,33 @@ BezierPath BezierPath::fromQPainterPath(const QPainterPath& qp)
 {
     BezierPath path;
     path.setWindingRule(qp.fillRule() == Qt::OddEvenFill ? WindingRule::EvenOdd : WindingRule::NonZero);
+    // Qt has no close element: a subpath that ends where it began is closed, for its stroker too.
+    Point start, last;
+    bool open = false;
+    auto closeIfBackAtStart = [&] {
+        if (open && last == start)
+            path.closePath();
+        open = false;
+    };
     for (int i = 0; i < qp.elementCount(); ++i) {
         const QPainterPath::Element e = qp.elementAt(i);
         switch (e.type) {
         case QPainterPath::MoveToElement:
-            path.moveTo({e.x, e.y});
+            closeIfBackAtStart();
+            start = last = {e.x, e.y};
+            path.moveTo(start);
             break;
         case QPainterPath::LineToElement:
-            path.lineTo({e.x, e.y});
+            last = {e.x, e.y};
+            path.lineTo(last);
+            open = true;
             break;
         case QPainterPath::CurveToElement: {
             const QPainterPath::Element c2 = qp.elementAt(i + 1);
             const QPainterPath::Element end = qp.elementAt(i + 2);
-            path.curveTo({end.x, end.y}, {e.x, e.y}, {c2.x, c2.y});
+            last = {end.x, end.y};
+            path.curveTo(last, {e.x, e.y}, {c2.x, c2.y});
+            open = true;
             i += 2;
             break;
         }
@@ -224,6 +238,7 @@ BezierPath BezierPath::fromQPainterPath(const QPainterPath& qp)
             break;
         }
     }
+    closeIfBackAtStart();
     return path;
 }
 

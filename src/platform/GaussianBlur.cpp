@@ -6,7 +6,9 @@
 // gives the kernel's right half, one pass backward its left half, so the cost per pixel does not
 // grow with sigma; normalised to a total weight of 1 the kernel stays within 0.05 % of the peak
 // of a sampled Gaussian for every sigma. Each recursion keeps its own second-order section (the
-// parallel form), which stays well conditioned for wide kernels where the poles come close to 1.
+// parallel form), which stays well conditioned for wide kernels where the poles come close to 1;
+// that is what lets the lines run in single precision (twice the vector width) and still land
+// within half a level of the exact blur for blur radii of hundreds of pixels.
 //
 // Samples outside the image count as transparent. Both passes start from rest at the ends of a
 // line, which is exact for zero samples beyond them.
@@ -75,27 +77,27 @@ Filter filterFor(double sigma)
 
 // The last two results of a section, per lane.
 struct History {
-    alignas(64) double last[kLanes];
-    alignas(64) double beforeLast[kLanes];
+    alignas(64) float last[kLanes];
+    alignas(64) float beforeLast[kLanes];
 };
 
 // The weights of one step of both sections: wx and wy for the two input samples the step reads
 // (x[n] and x[n - 1] going forward, x[n + 1] and x[n + 2] going back), q1 and q2 for the section's
 // last two results.
 struct StepWeights {
-    double wxa, wya, q1a, q2a;
-    double wxb, wyb, q1b, q2b;
+    float wxa, wya, q1a, q2a;
+    float wxb, wyb, q1b, q2b;
 };
 
 // One step of both sections on every lane. The restrict-qualified arguments and plain weights
 // tell the compiler that nothing overlaps, so the loop becomes vector instructions.
 template <bool accumulate>
-void step(const double* __restrict x, const double* __restrict y, StepWeights w, History* __restrict ha,
-          History* __restrict hb, double* __restrict out)
+void step(const float* __restrict x, const float* __restrict y, StepWeights w, History* __restrict ha,
+          History* __restrict hb, float* __restrict out)
 {
     for (size_t l = 0; l < kLanes; ++l) {
-        const double ya = w.wxa * x[l] + w.wya * y[l] - w.q1a * ha->last[l] - w.q2a * ha->beforeLast[l];
-        const double yb = w.wxb * x[l] + w.wyb * y[l] - w.q1b * hb->last[l] - w.q2b * hb->beforeLast[l];
+        const float ya = w.wxa * x[l] + w.wya * y[l] - w.q1a * ha->last[l] - w.q2a * ha->beforeLast[l];
+        const float yb = w.wxb * x[l] + w.wyb * y[l] - w.q1b * hb->last[l] - w.q2b * hb->beforeLast[l];
         ha->beforeLast[l] = ha->last[l];
         ha->last[l] = ya;
         hb->beforeLast[l] = hb->last[l];
@@ -116,25 +118,27 @@ public:
     {
     }
 
-    double* input() { return &m_input[size_t(kHistory) * kLanes]; }
-    void clearInput() { std::fill(m_input.begin(), m_input.end(), 0.0); }
-    const double* output() const { return m_output.data(); }
+    float* input() { return &m_input[size_t(kHistory) * kLanes]; }
+    void clearInput() { std::fill(m_input.begin(), m_input.end(), 0.0f); }
+    const float* output() const { return m_output.data(); }
 
     void run()
     {
         const Section& a = m_filter[0];
         const Section& b = m_filter[1];
-        const StepWeights forward{a.p0, a.p1, a.q1, a.q2, b.p0, b.p1, b.q1, b.q2};
-        const StepWeights backward{a.r1, a.r2, a.q1, a.q2, b.r1, b.r2, b.q1, b.q2};
+        const StepWeights forward{float(a.p0), float(a.p1), float(a.q1), float(a.q2),
+                                  float(b.p0), float(b.p1), float(b.q1), float(b.q2)};
+        const StepWeights backward{float(a.r1), float(a.r2), float(a.q1), float(a.q2),
+                                   float(b.r1), float(b.r2), float(b.q1), float(b.q2)};
         History ha{}, hb{};
         for (int n = 0; n < m_samples; ++n) {
-            const double* x0 = input() + size_t(n) * kLanes;
+            const float* x0 = input() + size_t(n) * kLanes;
             step<false>(x0, x0 - kLanes, forward, &ha, &hb, &m_output[size_t(n) * kLanes]);
         }
         ha = History{};
         hb = History{};
         for (int n = m_samples - 1; n >= 0; --n) {
-            const double* x1 = input() + size_t(n + 1) * kLanes;
+            const float* x1 = input() + size_t(n + 1) * kLanes;
             step<true>(x1, x1 + kLanes, backward, &ha, &hb, &m_output[size_t(n) * kLanes]);
         }
     }
@@ -142,20 +146,43 @@ public:
 private:
     int m_samples;
     Filter m_filter;
-    std::vector<double> m_input;
-    std::vector<double> m_output;
+    std::vector<float> m_input;
+    std::vector<float> m_output;
 };
 
 // Values are never negative by much (the kernel's ripples are tiny), so adding a half and cutting
 // off rounds them to nearest.
-uchar toByte(double v)
+uchar toByte(float v)
 {
-    return uchar(std::clamp(v, 0.0, 255.0) + 0.5);
+    return uchar(std::clamp(v, 0.0f, 255.0f) + 0.5f);
 }
 
-uint16_t toIntermediate(double v)
+uint16_t toIntermediate(float v)
 {
-    return uint16_t(std::clamp(v * kIntermediateScale, 0.0, 65535.0) + 0.5);
+    return uint16_t(std::clamp(v * float(kIntermediateScale), 0.0f, 65535.0f) + 0.5f);
+}
+
+// A whole strip of lanes goes through loops of fixed length, which become vector instructions;
+// only the last, narrower strip of an image takes the general loop.
+void fromIntermediate(const uint16_t* in, float* samples, size_t lanes)
+{
+    constexpr float kUnit = float(1 / kIntermediateScale);
+    if (lanes == kLanes)
+        for (size_t l = 0; l < kLanes; ++l)
+            samples[l] = in[l] * kUnit;
+    else
+        for (size_t l = 0; l < lanes; ++l)
+            samples[l] = in[l] * kUnit;
+}
+
+void toBytes(const float* blurred, uchar* out, size_t lanes)
+{
+    if (lanes == kLanes)
+        for (size_t l = 0; l < kLanes; ++l)
+            out[l] = toByte(blurred[l]);
+    else
+        for (size_t l = 0; l < lanes; ++l)
+            out[l] = toByte(blurred[l]);
 }
 
 int alphaByteIndex(QImage::Format format)
@@ -212,7 +239,7 @@ void gaussianBlur(QImage& image, double sigma)
             rows.clearInput();
         for (int r = 0; r < rowCount; ++r) {
             const uchar* line = image.constScanLine(stripTop + r);
-            double* samples = rows.input() + size_t(r * channels);
+            float* samples = rows.input() + size_t(r * channels);
             if (channels == 4)
                 for (int x = 0; x < width; ++x, samples += kLanes, line += 4)
                     std::copy_n(line, 4, samples);
@@ -223,7 +250,7 @@ void gaussianBlur(QImage& image, double sigma)
         rows.run();
         for (int r = 0; r < rowCount; ++r) {
             uint16_t* out = &intermediate[size_t(stripTop + r) * rowValues];
-            const double* blurred = rows.output() + size_t(r * channels);
+            const float* blurred = rows.output() + size_t(r * channels);
             for (int x = 0; x < width; ++x, blurred += kLanes, out += channels)
                 for (int c = 0; c < channels; ++c)
                     out[c] = toIntermediate(blurred[c]);
@@ -238,19 +265,13 @@ void gaussianBlur(QImage& image, double sigma)
         const size_t lanes = std::min(kLanes, rowValues - stripStart);
         if (lanes < kLanes)
             columns.clearInput();
-        double* samples = columns.input();
-        for (int y = 0; y < height; ++y, samples += kLanes) {
-            const uint16_t* in = &intermediate[size_t(y) * rowValues + stripStart];
-            for (size_t l = 0; l < lanes; ++l)
-                samples[l] = in[l] / kIntermediateScale;
-        }
+        float* samples = columns.input();
+        for (int y = 0; y < height; ++y, samples += kLanes)
+            fromIntermediate(&intermediate[size_t(y) * rowValues + stripStart], samples, lanes);
         columns.run();
-        const double* blurred = columns.output();
-        for (int y = 0; y < height; ++y, blurred += kLanes) {
-            uchar* line = pixels + size_t(y) * bytesPerLine + stripStart;
-            for (size_t l = 0; l < lanes; ++l)
-                line[l] = toByte(blurred[l]);
-        }
+        const float* blurred = columns.output();
+        for (int y = 0; y < height; ++y, blurred += kLanes)
+            toBytes(blurred, pixels + size_t(y) * bytesPerLine + stripStart, lanes);
     }
 
     if (channels == 4)

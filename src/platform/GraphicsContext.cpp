@@ -265,7 +265,15 @@ void GraphicsContext::fillPathWithPattern(const BezierPath& path, const Image& t
 void GraphicsContext::strokePath(const BezierPath& path)
 {
     const QPainterPath shape = path.toQPainterPath(true);
-    const QPen pen = path.toQPen(toQColor(d->state.strokeColor));
+    QPen pen = path.toQPen(toQColor(d->state.strokeColor));
+    // Qt fades a hard-edged line thinner than a pixel by its width; such a line shows as one
+    // whole pixel instead (a zero width is Qt's one-pixel line, with dashes counted in pixels).
+    const double pixelsPerUnit = std::min(std::fabs(d->userToDevice.m11()), std::fabs(d->userToDevice.m22()));
+    if (!d->state.antialias && pen.widthF() * pixelsPerUnit < 1) {
+        BezierPath hairline = path;
+        hairline.setLineWidth(0);
+        pen = hairline.toQPen(toQColor(d->state.strokeColor));
+    }
     d->draw([&](QPainter& painter, const QTransform& deviceToPainter) {
         d->useUserSpace(painter, deviceToPainter);
         painter.strokePath(shape, pen);

@@ -34,16 +34,6 @@ LineJoin lineJoinForStyle(qint64 style)
     }
 }
 
-// Paints the gradient inside the shape, its first and last stops at the far sides of `span`.
-void fillWithGradient(GraphicsContext& context, const BezierPath& shape, const Gradient& gradient, const Rect& span,
-                      double angle)
-{
-    context.saveGraphicsState();
-    context.clipToPath(shape);
-    context.drawLinearGradient(gradient, span, angle);
-    context.restoreGraphicsState();
-}
-
 } // namespace
 
 void GlyphImageView::paintGlyph(const GlyphRenderAttributes& a)
@@ -55,6 +45,7 @@ void GlyphImageView::paintGlyph(const GlyphRenderAttributes& a)
     GraphicsContext context(pixelWidth, pixelHeight);
     context.saveGraphicsState();
     context.setShouldAntialias(a.textureAntiAliasing);
+    // The previous bitmap goes before the new one is painted, so that only one is held at a time.
     scratchImage = Image();
 
     const Rect bitmapRect(0, 0, pixelWidth, pixelHeight);
@@ -80,9 +71,8 @@ void GlyphImageView::paintGlyph(const GlyphRenderAttributes& a)
                 context.setFillColor(a.fillColor);
                 context.fillPath(currentGlyphPath);
             } else if (a.fillType == 1) {
-                if (a.fillGradient)
-                    fillWithGradient(context, currentGlyphPath, *a.fillGradient, currentGlyphPath.bounds().insetBy(-1, -1),
-                                     gradientDrawingAngle(a.fillAngle));
+                // The gradient spans the glyph's bounds grown by a pixel, past its anti-aliased edge.
+                drawGradientInPath(context, a.fillGradient, currentGlyphPath, a.fillAngle, 1.0);
             } else {
                 context.fillPathWithPattern(currentGlyphPath, *a.fillImage);
             }
@@ -129,21 +119,29 @@ void GlyphImageView::drawOutlineWithAttributes(const GlyphRenderAttributes& a, G
                         a.innerShadowBlurRadius, a.innerShadowColor, context);
     }
 
-    // Without a fill there is no enclosing layer; each outline drawing gets its own.
-    const bool ownLayer = !a.fill;
-    const Rect bitmapRect(0, 0, requiredSizeWidth, requiredSizeHeight);
+    // Any other style or fill type draws no outline.
+    const bool knownStyle = a.outlineStyle == 0 || a.outlineStyle == 1 || a.outlineStyle == 2;
+    if (!knownStyle || (a.outlineFillType != 0 && a.outlineFillType != 1))
+        return;
 
-    if (a.outlineFillType == 1) {
-        if (a.outlineStyle != 0 && a.outlineStyle != 1 && a.outlineStyle != 2)
-            return;
-        const double angle = gradientDrawingAngle(a.outlineAngle);
+    // Without a fill there is no enclosing layer; the outline gets its own.
+    const bool ownLayer = !a.fill;
+    if (ownLayer)
+        context.beginTransparencyLayer();
+    const Rect bitmapRect(0, 0, requiredSizeWidth, requiredSizeHeight);
+    if (a.outlineFillType == 0) {
+        if (a.outlineStyle == 0)
+            context.strokePath(currentGlyphPath);
+        else if (a.outlineStyle == 1)
+            strokeInnerWidth(currentGlyphPath, &context, w);
+        else
+            strokeOuterWidth(currentGlyphPath, &context, w, bitmapRect);
+    } else {
         // Inside and outside bands are half of a doubled stroke; the outside one is a little wider
         // so that the gradient reaches under the anti-aliased edge of the fill.
         const double strokeWidth = a.outlineStyle == 0 ? w : (a.outlineStyle == 1 ? 2 * w : 2.1 * w);
         currentGlyphPath.setLineWidth(strokeWidth);
         const BezierPath strokeArea = strokedPath(currentGlyphPath);
-        if (ownLayer)
-            context.beginTransparencyLayer();
         context.saveGraphicsState();
         if (a.outlineStyle == 1) {
             context.clipToPath(currentGlyphPath);
@@ -154,26 +152,11 @@ void GlyphImageView::drawOutlineWithAttributes(const GlyphRenderAttributes& a, G
             outside.setWindingRule(WindingRule::EvenOdd);
             context.clipToPath(outside);
         }
-        if (a.outlineGradient)
-            fillWithGradient(context, strokeArea, *a.outlineGradient, strokeArea.bounds(), angle);
+        drawGradientInPath(context, a.outlineGradient, strokeArea, a.outlineAngle, 0.0);
         context.restoreGraphicsState();
-        if (ownLayer)
-            context.endTransparencyLayer();
-    } else if (a.outlineFillType == 0) {
-        if (a.outlineStyle != 0 && a.outlineStyle != 1 && a.outlineStyle != 2)
-            return;
-        if (ownLayer)
-            context.beginTransparencyLayer();
-        if (a.outlineStyle == 0)
-            context.strokePath(currentGlyphPath);
-        else if (a.outlineStyle == 1)
-            strokeInnerWidth(currentGlyphPath, &context, w);
-        else
-            strokeOuterWidth(currentGlyphPath, &context, w, bitmapRect);
-        if (ownLayer)
-            context.endTransparencyLayer();
     }
-    // Any other outline fill type draws no outline.
+    if (ownLayer)
+        context.endTransparencyLayer();
 }
 
 } // namespace lk

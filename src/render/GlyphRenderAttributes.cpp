@@ -25,6 +25,8 @@ GlyphRenderAttributes GlyphRenderAttributes::fromDictionary(const SettingsDictio
     a.fillGradient = d.objectForKey<Gradient>(QStringLiteral("fillGradient"));
     a.fillAngle = d.floatValueForKey(QStringLiteral("fillAngle"));
     a.fillImage = d.objectForKey<Image>(QStringLiteral("fillImage"));
+    if (a.fillImage && a.fillImage->isNull())
+        a.fillImage.reset();
     a.fillSmoothness = d.floatValueForKey(QStringLiteral("fillSmoothness"));
 
     a.shadow = d.boolValueForKey(QStringLiteral("shadow"));

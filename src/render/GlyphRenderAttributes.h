@@ -24,7 +24,7 @@ struct GlyphRenderAttributes {
     Color fillColor = Color::clear();
     std::optional<Gradient> fillGradient;
     float fillAngle = 0;
-    std::optional<Image> fillImage;
+    std::optional<Image> fillImage; // absent when the picture holds no pixels
     float fillSmoothness = 0;
 
     bool shadow = false;

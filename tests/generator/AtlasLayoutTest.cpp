@@ -133,5 +133,19 @@ TEST(AtlasLayoutSearch, AcceptedSizesNeverWarn)
     }
 }
 
+// Enough glyphs of one size that an unstable sort would shuffle them: they fill the rows in set order.
+TEST(AtlasLayoutSearch, EqualGlyphsKeepTheirSetOrder)
+{
+    auto generator = test::makeGenerator();
+    generator->textureAtlasSize = Size{1000, 100};
+    for (int i = 0; i < 100; ++i)
+        addRecord(*generator, quint16(0x100 + i), 5, 5);
+    generator->layoutTextureAtlas();
+    for (size_t i = 0; i < generator->glyphArray.size(); ++i) {
+        EXPECT_EQ(generator->glyphArray[i]->charID, 0x100 + i);
+        EXPECT_EQ(generator->glyphArray[i]->frame.x(), 5.0 * double(i));
+    }
+}
+
 } // namespace
 } // namespace lk

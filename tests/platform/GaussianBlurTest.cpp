@@ -49,7 +49,7 @@ std::vector<double> directGaussian(const QImage& image, double sigma)
 
 TEST(GaussianBlur, MatchesADirectGaussianKernel)
 {
-    for (double sigma : {0.3, 0.5, 1.0, 2.5, 3.0, 6.0, 40.0}) {
+    for (double sigma : {0.3, 0.5, 1.0, 2.5, 3.0, 6.0, 40.0, 150.0}) {
         SCOPED_TRACE(sigma);
         const QImage original = shapes(96);
         QImage blurred = original;

@@ -1,0 +1,111 @@
+#include "render/PathAdditions.h"
+
+#include "platform/DiagnosticLog.h"
+
+#include <QPainterPathStroker>
+#include <algorithm>
+#include <cmath>
+
+namespace lk {
+
+namespace {
+
+bool hasContext(const GraphicsContext* context)
+{
+    if (!context)
+        logDiagnostic(QStringLiteral("no context for setQuartzPath"));
+    return context != nullptr;
+}
+
+// The rectangle followed by the shape's subpaths, filled by the even-odd rule: the ring between
+// them. Curves flatten as the shape's own do, so the ring's inner edge meets the shape exactly.
+BezierPath ringBetween(const Rect& outer, const BezierPath& shape)
+{
+    BezierPath ring;
+    ring.appendRect(outer);
+    ring.appendPath(shape);
+    ring.setWindingRule(WindingRule::EvenOdd);
+    ring.setFlatness(shape.flatness());
+    return ring;
+}
+
+} // namespace
+
+void strokeInnerWidth(BezierPath& path, GraphicsContext* context, double w)
+{
+    if (!hasContext(context))
+        return;
+    context->saveGraphicsState();
+    context->clipToPath(path);
+    path.setLineWidth(2 * w);
+    context->strokePath(path);
+    context->restoreGraphicsState();
+}
+
+void strokeOuterWidth(BezierPath& path, GraphicsContext* context, double w, const Rect& bounds)
+{
+    if (!hasContext(context))
+        return;
+    context->saveGraphicsState();
+    context->clipToPath(ringBetween(bounds, path));
+    path.setLineWidth(2 * w);
+    context->strokePath(path);
+    context->restoreGraphicsState();
+}
+
+void fillWithInnerShadow(const BezierPath& path, GraphicsContext* context, Shadow& shadow)
+{
+    if (!hasContext(context))
+        return;
+    context->saveGraphicsState();
+    const double ox = shadow.offsetX, oy = shadow.offsetY;
+    const double blur = std::max(0.0, shadow.blurRadius);
+    // Room around the shape for the offset and the blur, so that the ring's shadow covers the
+    // shape wherever the offset moves it.
+    const Rect shapeBounds = path.bounds();
+    const double growX = std::fabs(ox) + blur, growY = std::fabs(oy) + blur;
+    const Rect room(shapeBounds.x() - growX, shapeBounds.y() - growY, shapeBounds.width() + 2 * growX,
+                    shapeBounds.height() + 2 * growY);
+    // The ring is drawn a whole room's height below its place, wholly outside the clip, so that
+    // only its shadow shows; the shadow's offset carries it back up.
+    shadow.offsetY = oy + room.height();
+    BezierPath frame = ringBetween(room, path);
+    frame.translate(0, -room.height());
+    context->clipToPath(path);
+    context->setShadow(shadow);
+    context->setFillColor(Color::black());
+    context->fillPath(frame);
+    shadow.offsetY = oy;
+    context->restoreGraphicsState();
+}
+
+BezierPath strokedPath(const BezierPath& path)
+{
+    // A stroke without width covers nothing (Qt's stroker would widen it to one unit).
+    if (path.isEmpty() || !(path.lineWidth() > 0))
+        return BezierPath();
+    const QPainterPathStroker stroker(path.toQPen(Qt::black));
+    // Qt's outline of a stroke is meant for the non-zero rule: where the outlines of overlapping
+    // segments cross, the area stays covered.
+    BezierPath area = BezierPath::fromQPainterPath(stroker.createStroke(path.toQPainterPath()));
+    area.setWindingRule(WindingRule::NonZero);
+    return area;
+}
+
+std::optional<QPainterPath> toLowLevelPath(const BezierPath& path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    return path.toQPainterPath();
+}
+
+BezierPath bezierPathWithLowLevelPath(const QPainterPath* path)
+{
+    if (!path) {
+        logDiagnostic(QStringLiteral("CG path was nil in bezierPathWithCGPath"));
+        return BezierPath();
+    }
+    return BezierPath::fromQPainterPath(*path);
+}
+
+} // namespace lk

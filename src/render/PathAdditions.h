@@ -1,0 +1,42 @@
+#pragma once
+// Path operations the glyph painting needs beyond plain fills and strokes: a
+// stroke lying only inside or only outside a shape, the inner shadow, the area
+// a stroke covers as a fillable path, and the conversion to and from Qt's path.
+//
+// The drawing operations take the context they draw into; each saves and
+// restores its state around its own changes. A missing context or path is a
+// programming error: it is reported to the diagnostic log and the operation
+// does nothing.
+
+#include "platform/BezierPath.h"
+#include "platform/Geometry.h"
+#include "platform/GraphicsContext.h"
+
+#include <QPainterPath>
+#include <optional>
+
+namespace lk {
+
+// Paints a band w wide just inside the shape with the stroke colour: a stroke 2w wide, clipped to
+// the shape. The path keeps the line width 2w afterwards.
+void strokeInnerWidth(BezierPath& path, GraphicsContext* context, double w);
+
+// Paints a band w wide just outside the shape and within `bounds` with the stroke colour: a stroke
+// 2w wide, clipped to the inside of `bounds` less the shape. The path keeps the line width 2w.
+void strokeOuterWidth(BezierPath& path, GraphicsContext* context, double w, const Rect& bounds);
+
+// Paints the shadow that the region outside the shape casts into it. The shadow's offset is
+// changed while painting and set back afterwards.
+void fillWithInnerShadow(const BezierPath& path, GraphicsContext* context, Shadow& shadow);
+
+// The area covered by stroking the path with its own width, cap, join, mitre limit and dash, as
+// a path filled by the non-zero rule.
+BezierPath strokedPath(const BezierPath& path);
+
+// The path in Qt's terms, element by element; nothing for a path without elements.
+std::optional<QPainterPath> toLowLevelPath(const BezierPath& path);
+
+// Qt's path element by element, with its fill rule; an empty path when none is given.
+BezierPath bezierPathWithLowLevelPath(const QPainterPath* path);
+
+} // namespace lk
