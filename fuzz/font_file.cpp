@@ -3,6 +3,7 @@
 // must answer without a crash, and lengths must come out as finite numbers.
 
 #include "generator/KerningTable.h"
+#include "platform/FontFace.h"
 #include "platform/FontService.h"
 
 #include "FuzzInputFile.h"
@@ -12,6 +13,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
+
+#include FT_FONT_FORMATS_H
 
 namespace {
 
@@ -31,6 +35,27 @@ void requireFinite(const lk::Rect& r)
     requireFinite(r.origin.y);
     requireFinite(r.size.width);
     requireFinite(r.size.height);
+}
+
+// FreeType is not instrumented, so the fuzzer cannot tell a CFF face from a TrueType one or a
+// face of one glyph from one of hundreds. One counter per kind of face, in the section libFuzzer
+// reads as extra coverage, makes the corpus keep one input of every kind to mutate.
+__attribute__((used, section("__libfuzzer_extra_counters"))) uint8_t faceKindCounters[128];
+
+size_t kindOfFace(const lk::Font& font, bool hasKernTable)
+{
+    static const char* const formats[] = {"TrueType", "CFF", "Type 1", "CID Type 1", "Type 42", "PFR", "Windows FNT", "BDF", "PCF"};
+    QByteArray format;
+    {
+        auto guard = font.face()->lock();
+        format = FT_Get_Font_Format(font.face()->face());
+    }
+    size_t kind = 0;
+    while (kind < std::size(formats) && format != formats[kind])
+        ++kind;
+    const int glyphs = font.glyphCount();
+    const size_t size = glyphs <= 1 ? 0 : glyphs <= 16 ? 1 : glyphs <= 256 ? 2 : 3;
+    return (kind * 4 + size) * 2 + (hasKernTable ? 1 : 0);
 }
 
 void askEverything(const lk::Font& font)
@@ -66,10 +91,12 @@ void askEverything(const lk::Font& font)
     for (char16_t unit : {u'\xD800', u'\xDFFF', u'\xE000', u'\xFFFD', u'\xFFFF'})
         (void)font.glyphIndexForCharacter(unit);
 
-    if (const auto kern = font.tableData("kern")) {
+    const auto kern = font.tableData("kern");
+    if (kern) {
         (void)lk::parseKernTable(*kern);
         (void)lk::kernTableProbeHasKerning(*kern);
     }
+    ++faceKindCounters[kindOfFace(font, kern.has_value())];
 }
 
 } // namespace

@@ -9,11 +9,37 @@
 
 #include "FuzzInputFile.h"
 
+#include <QBuffer>
 #include <QByteArray>
+#include <QImageReader>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
+
+// Qt's decoders and their plugins are not instrumented, so the fuzzer sees no difference
+// between a PNG, a GIF and a broken header. One counter per format and outcome, in the section
+// libFuzzer reads as extra coverage, makes inputs of each kind count as new, so the corpus
+// keeps one of every kind to mutate.
+__attribute__((used, section("__libfuzzer_extra_counters"))) uint8_t kindCounters[64];
+
+size_t kindOfInput(const QByteArray& bytes, const lk::Image& image)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const QByteArray format = QImageReader::imageFormat(&buffer);
+    static const char* const formats[] = {"png", "jpeg", "gif", "bmp", "ico", "cur", "pbm", "pgm", "ppm", "xbm", "xpm"};
+    size_t kind = 0;
+    while (kind < std::size(formats) && format != formats[kind])
+        ++kind;
+    size_t outcome = 0;
+    if (!image.isNull())
+        outcome = image.pixelWidth() == 1 || image.pixelHeight() == 1 ? 1
+                  : qint64(image.pixelWidth()) * image.pixelHeight() > 4096 ? 2 : 3;
+    return kind * 4 + outcome;
+}
 
 void checkDecoded(const lk::Image& image)
 {
@@ -45,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     const lk::Image image = lk::Image::fromData(bytes);
     checkDecoded(image);
+    ++kindCounters[kindOfInput(bytes, image)];
 
     static lk::fuzz::InputFile input(QStringLiteral(".picture"));
     checkManualImage(input.write(data, size), image);

@@ -19,11 +19,6 @@ namespace {
 constexpr const char* kSwitches[] = {"-fs", "-rfs", "-fo", "-fnt", "-fntfile", "-v", "-ol",
                                      "-su", "-sfnt", "-in", "-inf", "-nk", "-h"};
 
-void print(const QString& text)
-{
-    printToStandardOutput(text);
-}
-
 void printUsage()
 {
     std::fputs(kUsageText, stdout);
@@ -34,15 +29,15 @@ bool refuseSwitchAsFileName(const QString& argument)
 {
     if (!argument.startsWith(QLatin1Char('-')))
         return false;
-    print(QStringLiteral("Error: '%1' is not a filename.\n").arg(argument));
+    printToStandardOutput(QStringLiteral("Error: '%1' is not a filename.\n").arg(argument));
     printUsage();
     return true;
 }
 
 int run(const QStringList& arguments)
 {
-    print(QStringLiteral("Letterkiln Command Line (LKCL) - %1\n").arg(longVersion()));
-    print(QStringLiteral("%1\n\n").arg(noticeLine()));
+    printToStandardOutput(QStringLiteral("Letterkiln Command Line (LKCL) - %1\n").arg(longVersion()));
+    printToStandardOutput(QStringLiteral("%1\n\n").arg(noticeLine()));
 
     if (arguments.size() < 3) {
         printUsage();
@@ -56,12 +51,12 @@ int run(const QStringList& arguments)
     const QString projectPath = deletingPathExtension(arguments.at(1)) + QStringLiteral(".LetterkilnProject");
     const QString standardizedProjectPath = standardizePath(projectPath);
     if (!fileExists(standardizedProjectPath)) {
-        print(QStringLiteral("Letterkiln project file '%1' not found!\n").arg(projectPath));
+        printToStandardOutput(QStringLiteral("Letterkiln project file '%1' not found!\n").arg(projectPath));
         return 1;
     }
     ProjectReadResult project = readProjectFile(standardizedProjectPath);
     if (!project.settings) {
-        print(project.error.trimmed() + QLatin1Char('\n'));
+        printToStandardOutput(project.error.trimmed() + QLatin1Char('\n'));
         return 1;
     }
     // Changed in place for this run only; the project file is never written back.
@@ -70,7 +65,7 @@ int run(const QStringList& arguments)
     const QString outputPath = standardizePath(arguments.at(2));
     settings.setValue(QStringLiteral("exportPath"), outputPath);
     if (!isDirectory(deletingLastPathComponent(absolutePath(outputPath)))) {
-        print(QStringLiteral("Destination folder '%1' does not exist!\n").arg(deletingLastPathComponent(outputPath)));
+        printToStandardOutput(QStringLiteral("Destination folder '%1' does not exist!\n").arg(deletingLastPathComponent(outputPath)));
         return 1;
     }
 
@@ -80,7 +75,7 @@ int run(const QStringList& arguments)
 
     SwitchState state;
     if (const std::optional<QString> refusal = readSwitches(arguments, settings, state)) {
-        print(*refusal);
+        printToStandardOutput(*refusal);
         return 1;
     }
     settings.setBoolValue(state.kerningWanted, QStringLiteral("exportKerningInfo"));
@@ -89,7 +84,7 @@ int run(const QStringList& arguments)
     generator.generateGlyphOutput();
 
     if (state.verboseRequested)
-        print(QStringLiteral("Finished\n"));
+        printToStandardOutput(QStringLiteral("Finished\n"));
     return 0;
 }
 

@@ -37,7 +37,8 @@ std::variant<QString, IncludedGlyphsFileError> readIncludedGlyphsFile(const QStr
     if (!read.ok)
         return IncludedGlyphsFileError{read.error};
 
-    QStringDecoder decoder(QStringDecoder::Utf8);
+    // Stateless: a sequence cut off at the end of the file counts as an error too.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     QString text = decoder.decode(read.bytes);
     if (decoder.hasError()) {
         return IncludedGlyphsFileError{

@@ -17,7 +17,7 @@ namespace {
 constexpr double kAtlasSizeLimit = 8192;
 
 // A manual picture keeps the size of the picture in its frame; it is packed at the generation
-// scale. Sizes below zero (a nonsensical scale) count as nothing so that the search always grows.
+// scale. The scale is above zero, so no size here is negative and the sides never shrink.
 Size packedSize(const GlyphImageView& record, float scale, bool roundManualSides)
 {
     Size size = record.frame.size;
@@ -29,7 +29,7 @@ Size packedSize(const GlyphImageView& record, float scale, bool roundManualSides
             size.height = roundHalfAwayFromZeroF(size.height);
         }
     }
-    return Size{std::max(0.0, size.width), std::max(0.0, size.height)};
+    return size;
 }
 
 void sortTallestFirst(std::vector<std::unique_ptr<GlyphImageView>>& records)

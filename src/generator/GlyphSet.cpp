@@ -42,6 +42,10 @@ std::vector<QStringView> composedCharacterSequences(const QString& text)
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     qsizetype start = 0;
     for (qsizetype end = finder.toNextBoundary(); end > start; end = finder.toNextBoundary()) {
+        // Qt's grapheme rules put a boundary inside a surrogate pair that follows a letter of some
+        // scripts (Thai, Khmer, Myanmar); a pair is one character whatever comes before it.
+        if (isHighSurrogateAt(text, end - 1) && isLowSurrogateAt(text, end))
+            continue;
         appendBounded(sequences, QStringView(text).sliced(start, end - start));
         start = end;
     }

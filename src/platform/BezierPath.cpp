@@ -5,7 +5,14 @@
 
 namespace lk {
 
-void BezierPath::moveTo(Point p) { m_elements.push_back({ElementType::MoveTo, {p, {}, {}}}); }
+// A move right after a move replaces it: a lone move point draws nothing and takes no part in the bounds.
+void BezierPath::moveTo(Point p)
+{
+    if (!m_elements.empty() && m_elements.back().type == ElementType::MoveTo)
+        m_elements.back().points[0] = p;
+    else
+        m_elements.push_back({ElementType::MoveTo, {p, {}, {}}});
+}
 void BezierPath::lineTo(Point p) { m_elements.push_back({ElementType::LineTo, {p, {}, {}}}); }
 void BezierPath::curveTo(Point end, Point c1, Point c2) { m_elements.push_back({ElementType::CurveTo, {c1, c2, end}}); }
 void BezierPath::quadTo(Point control, Point end) { curveTo(end, control, control); }
@@ -22,7 +29,12 @@ void BezierPath::appendRect(const Rect& r)
 
 void BezierPath::appendPath(const BezierPath& other)
 {
-    m_elements.insert(m_elements.end(), other.m_elements.begin(), other.m_elements.end());
+    for (const Element& e : other.m_elements) {
+        if (e.type == ElementType::MoveTo)
+            moveTo(e.points[0]);
+        else
+            m_elements.push_back(e);
+    }
 }
 
 Point BezierPath::currentPoint() const
@@ -92,7 +104,11 @@ Rect BezierPath::bounds() const
     for (const Element& e : m_elements) {
         switch (e.type) {
         case ElementType::MoveTo:
+            // A move counts only once something is drawn from it.
+            current = e.points[0];
+            break;
         case ElementType::LineTo:
+            ext.add(current);
             current = e.points[0];
             ext.add(current);
             break;
@@ -146,6 +162,9 @@ BezierPath BezierPath::translated(double dx, double dy) const
 
 namespace {
 
+// A tiny flatness from a project file must not split one curve into millions of lines.
+constexpr int kMaxFlattenDepth = 10;
+
 // Subdivides a cubic until each piece lies within the tolerance of its chord.
 void flattenCubic(QPainterPath& out, Point p0, Point p1, Point p2, Point p3, double tolerance, int depth)
 {
@@ -154,7 +173,7 @@ void flattenCubic(QPainterPath& out, Point p0, Point p1, Point p2, Point p3, dou
     const double d2 = std::fabs((p2.x - p3.x) * dy - (p2.y - p3.y) * dx);
     const double chord2 = dx * dx + dy * dy;
     const double dist = d1 + d2;
-    if (depth >= 16 || dist * dist <= tolerance * tolerance * chord2
+    if (depth >= kMaxFlattenDepth || dist * dist <= tolerance * tolerance * chord2
         || (chord2 == 0 && std::hypot(p1.x - p0.x, p1.y - p0.y) + std::hypot(p2.x - p0.x, p2.y - p0.y) <= tolerance)) {
         out.lineTo(p3.x, p3.y);
         return;

@@ -115,6 +115,8 @@ struct GraphicsContext::Impl {
         painter.setWorldTransform(userToDevice * deviceToPainter);
     }
 
+    // Qt smooths a clip's edge when the drawing through it is anti-aliased, whatever the setting
+    // was when the clip was made; the glyph painting clips and draws with the same setting.
     void setUpPainter(QPainter& painter, bool clipped) const
     {
         painter.setRenderHint(QPainter::Antialiasing, state.antialias);

@@ -8,6 +8,10 @@
 #include "render/GradientModel.h"
 #include "render/PathAdditions.h"
 
+#include <cmath>
+#include <numbers>
+#include <vector>
+
 namespace lk {
 
 namespace {
@@ -23,6 +27,24 @@ bool fillAntialiasing(const GlyphRenderAttributes& a)
     if (a.outlineFillType == 1)
         return a.outlineGradient && !a.outlineGradient->isOpaque();
     return a.textureAntiAliasing;
+}
+
+// Paints the gradient inside the shape with its end stops at the far sides of the shape's own
+// bounds. The rectangle painted is a pixel larger all round, with the stops moved inwards by as
+// much, so that the rectangle's anti-aliased edge does not thin the shape's outermost pixels.
+void drawGradientSpanningShape(GraphicsContext& context, const std::optional<Gradient>& gradient,
+                               const BezierPath& shape, double angleSetting)
+{
+    if (!gradient)
+        return;
+    const double angle = gradientDrawingAngle(angleSetting) * std::numbers::pi / 180;
+    const double reach = std::fabs(std::cos(angle)) + std::fabs(std::sin(angle));
+    const Rect bounds = shape.bounds();
+    const double span = bounds.width() * std::fabs(std::cos(angle)) + bounds.height() * std::fabs(std::sin(angle));
+    std::vector<Gradient::Stop> stops = gradient->stops();
+    for (Gradient::Stop& stop : stops)
+        stop.location = (reach + stop.location * span) / (span + 2 * reach);
+    drawGradientInPath(context, Gradient(std::move(stops), gradient->colorSpace()), shape, angleSetting, 1.0);
 }
 
 LineJoin lineJoinForStyle(qint64 style)
@@ -152,7 +174,7 @@ void GlyphImageView::drawOutlineWithAttributes(const GlyphRenderAttributes& a, G
             outside.setWindingRule(WindingRule::EvenOdd);
             context.clipToPath(outside);
         }
-        drawGradientInPath(context, a.outlineGradient, strokeArea, a.outlineAngle, 0.0);
+        drawGradientSpanningShape(context, a.outlineGradient, strokeArea, a.outlineAngle);
         context.restoreGraphicsState();
     }
     if (ownLayer)

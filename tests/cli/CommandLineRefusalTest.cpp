@@ -166,14 +166,19 @@ TEST(CommandLineEntry, anUnreadableIncludedGlyphsFileEndsWithoutALineBreak)
 TEST(CommandLineEntry, anIncludedGlyphsFileThatIsNotUtf8IsRefused)
 {
     QTemporaryDir tmp;
-    const QString latin1 = tmp.path() + QStringLiteral("/latin1.txt");
-    ASSERT_TRUE(writeFile(latin1, QByteArray("caf\xE9")));
-    const ProcessResult result = runLetterkiln({test::cliFixture(QStringLiteral("basic.LetterkilnProject")),
-                                                tmp.path() + QStringLiteral("/out"), QStringLiteral("-inf"), latin1});
-    EXPECT_TRUE(result.standardOutput.startsWith(test::heading() + "Unable to read included glyphs file. "))
-        << result.standardOutput.toStdString();
-    EXPECT_FALSE(result.standardOutput.endsWith('\n'));
-    EXPECT_EQ(result.status, 1);
+    // Latin-1 text, and UTF-8 cut off in the middle of a character.
+    for (const QByteArray& bytes : {QByteArray("caf\xE9 au lait"), QByteArray("caf\xC3")}) {
+        const QString path = tmp.path() + QStringLiteral("/glyphs.txt");
+        ASSERT_TRUE(writeFile(path, bytes));
+        const ProcessResult result = runLetterkiln({test::cliFixture(QStringLiteral("basic.LetterkilnProject")),
+                                                    tmp.path() + QStringLiteral("/out"), QStringLiteral("-inf"), path});
+        EXPECT_EQ(result.standardOutput.toStdString(),
+                  (test::heading()
+                   + "Unable to read included glyphs file. The file \xE2\x80\x9Cglyphs.txt\xE2\x80\x9D couldn\xE2\x80\x99t "
+                     "be opened using text encoding Unicode (UTF-8).")
+                      .toStdString());
+        EXPECT_EQ(result.status, 1);
+    }
 }
 
 } // namespace

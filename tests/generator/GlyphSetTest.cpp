@@ -173,8 +173,9 @@ TEST_P(GlyphResolution, findsTheGlyphAndTheFontThatDrawsIt)
         EXPECT_EQ(resolved.font, generator.currentFont);
     } else {
         EXPECT_NE(resolved.font.familyName(), project.familyName());
-        if (c.manual)
+        if (c.manual) {
             EXPECT_EQ(resolved.font.familyName(), QStringLiteral("DejaVu Sans"));
+        }
     }
 }
 

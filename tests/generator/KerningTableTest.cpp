@@ -6,6 +6,8 @@
 #include "generator/KerningTable.h"
 #include "platform/FontService.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <utility>
@@ -192,6 +194,47 @@ TEST(KerningTable, FixtureFontsCarryHorizontalPairLists)
     }
 }
 
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Offset of the table directory entry for a tag in an sfnt file, or -1.
+qsizetype directoryEntry(const QByteArray& font, const char tag[4])
+{
+    const int count = (quint8(font.at(4)) << 8) | quint8(font.at(5));
+    for (int i = 0; i < count; ++i) {
+        if (font.mid(12 + 16 * i, 4) == QByteArray(tag, 4))
+            return 12 + 16 * i;
+    }
+    return -1;
+}
+
+// Where DejaVu Sans keeps its kern table, read from the table directory.
+struct KernLocation {
+    QByteArray font;
+    qsizetype entry = -1; // the directory entry
+    qsizetype table = -1; // the table itself
+};
+
+KernLocation dejaVuKern()
+{
+    KernLocation k;
+    k.font = readFile(test::dejaVuSansPath());
+    k.entry = directoryEntry(k.font, "kern");
+    if (k.entry >= 0)
+        k.table = (quint8(k.font[k.entry + 8]) << 24) | (quint8(k.font[k.entry + 9]) << 16)
+            | (quint8(k.font[k.entry + 10]) << 8) | quint8(k.font[k.entry + 11]);
+    return k;
+}
+
 TEST(KerningTable, GeneratorStoresScaledAmountsForItsFont)
 {
     auto generator = test::makeGenerator(test::minimalProject(24));
@@ -199,21 +242,69 @@ TEST(KerningTable, GeneratorStoresScaledAmountsForItsFont)
     generator->loadKerningTable();
     EXPECT_TRUE(generator->kerningAvailable);
     ASSERT_TRUE(generator->kerningTable.has_value());
+    EXPECT_EQ(generator->kerningTable->size(), size_t(2727));
     const quint16 a = generator->currentFont.glyphIndexForCharacter(u'A');
     const quint16 v = generator->currentFont.glyphIndexForCharacter(u'V');
     const float scale = kerningScaleFactor(24, 2048);
     EXPECT_EQ(generator->kerningTable->at(kerningKey(a, v)), scale * -131.0f);
-    EXPECT_LE(generator->kerningTable->size(), size_t(2727));
 
-    // A font without a kern table leaves the table absent, whatever was loaded before.
-    const Font noKern = FontService::fontsFromFile(
-                            QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"), 24)
-                            .value(0);
-    if (!noKern.isNull() && !noKern.tableData("kern")) {
-        generator->currentFont = noKern;
+    // The second record rewritten to the first record's pair (16, 36) with 77: the later one wins.
+    KernLocation k = dejaVuKern();
+    ASSERT_GE(k.table, 0);
+    const qsizetype second = k.table + 18 + 6;
+    k.font.replace(second, 6, QByteArray("\x00\x10\x00\x24\x00\x4D", 6));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("duplicate.ttf"));
+    ASSERT_TRUE(writeFile(path, k.font));
+    generator->currentFont = FontService::fontsFromFile(path, 24).value(0);
+    generator->loadKerningTable();
+    ASSERT_TRUE(generator->kerningTable.has_value());
+    EXPECT_EQ(generator->kerningTable->size(), size_t(2726));
+    EXPECT_EQ(generator->kerningTable->at(kerningKey(16, 36)), scale * 77.0f);
+}
+
+TEST(KerningTable, GeneratorWithoutUsablePairs)
+{
+    // Copies of DejaVu Sans with the kern table hidden, or its first subtable's coverage changed.
+    const KernLocation k = dejaVuKern();
+    ASSERT_GE(k.table, 0);
+
+    struct Case {
+        const char* name;
+        qsizetype at;
+        char value;
+        bool tablePresent;
+    };
+    const Case cases[] = {
+        {"no kern table", k.entry, 'z', false},
+        {"coverage 3: recognised, not a pair list", k.table + 9, 3, true},
+        {"coverage 5: not recognised", k.table + 9, 5, false},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto generator = test::makeGenerator(test::minimalProject(24));
+    int fileNumber = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes = k.font;
+        bytes[c.at] = c.value;
+        const QString path = dir.filePath(QStringLiteral("altered%1.ttf").arg(++fileNumber));
+        ASSERT_TRUE(writeFile(path, bytes));
+        const Font altered = FontService::fontsFromFile(path, 24).value(0);
+        ASSERT_FALSE(altered.isNull());
+
+        // A table loaded for an earlier font does not survive the reload.
+        generator->currentFont = test::dejaVuSans(24);
+        generator->loadKerningTable();
+        ASSERT_TRUE(generator->kerningAvailable);
+        generator->currentFont = altered;
         generator->loadKerningTable();
         EXPECT_FALSE(generator->kerningAvailable);
-        EXPECT_FALSE(generator->kerningTable.has_value());
+        EXPECT_EQ(generator->kerningTable.has_value(), c.tablePresent);
+        if (generator->kerningTable) {
+            EXPECT_TRUE(generator->kerningTable->empty());
+        }
     }
 }
 

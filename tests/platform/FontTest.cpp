@@ -106,10 +106,10 @@ TEST(Font, OutlineOfOIsTwoClosedContoursInsideItsBoundingRect)
     const quint16 o = font.glyphIndexForCharacter(u'o');
     const BezierPath path = font.glyphOutline(o);
 
+    // The move to the origin is absorbed by the first contour's own move: two contours remain.
     ASSERT_GT(path.elementCount(), 2);
     EXPECT_EQ(path.elementAt(0).type, BezierPath::ElementType::MoveTo);
-    EXPECT_EQ(path.elementAt(0).points[0], (Point{0, 0}));
-    EXPECT_EQ(countElements(path, BezierPath::ElementType::MoveTo), 3); // the origin and two contours
+    EXPECT_EQ(countElements(path, BezierPath::ElementType::MoveTo), 2);
     EXPECT_EQ(countElements(path, BezierPath::ElementType::ClosePath), 2);
     EXPECT_EQ(path.elements().back().type, BezierPath::ElementType::ClosePath);
 
@@ -121,18 +121,8 @@ TEST(Font, OutlineOfOIsTwoClosedContoursInsideItsBoundingRect)
     EXPECT_DOUBLE_EQ(box.maxX(), 1141 * scale);
     EXPECT_DOUBLE_EQ(box.maxY(), 1147 * scale);
 
-    // The path's own bounds, without the move to the origin, are the same box.
-    BezierPath contours;
-    for (int i = 1; i < path.elementCount(); ++i) {
-        const auto& e = path.elementAt(i);
-        switch (e.type) {
-        case BezierPath::ElementType::MoveTo: contours.moveTo(e.points[0]); break;
-        case BezierPath::ElementType::LineTo: contours.lineTo(e.points[0]); break;
-        case BezierPath::ElementType::CurveTo: contours.curveTo(e.points[2], e.points[0], e.points[1]); break;
-        case BezierPath::ElementType::ClosePath: contours.closePath(); break;
-        }
-    }
-    const Rect pathBounds = contours.bounds();
+    // The path's own bounds are the same box.
+    const Rect pathBounds = path.bounds();
     EXPECT_NEAR(pathBounds.minX(), box.minX(), 1e-9);
     EXPECT_NEAR(pathBounds.minY(), box.minY(), 1e-9);
     EXPECT_NEAR(pathBounds.maxX(), box.maxX(), 1e-9);

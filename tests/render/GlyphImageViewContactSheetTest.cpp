@@ -14,8 +14,8 @@ namespace {
 using test::setColor;
 using test::setGradient;
 
-constexpr int kCellWidth = 150;
-constexpr int kCellHeight = 150;
+constexpr int kCellWidth = 120;
+constexpr int kCellHeight = 100;
 constexpr int kLabelHeight = 22;
 constexpr int kColumns = 4;
 
@@ -41,19 +41,17 @@ SettingsDictionary baseStyle()
     setGradient(d, "fillGradient", test::twoStopGradient(Color{1.0, 0.95, 0.4, 1}, Color{0.85, 0.15, 0.1, 1}));
     setColor(d, "outlineColor", Color{0.1, 0.2, 0.6, 1});
     setGradient(d, "outlineGradient", test::twoStopGradient(Color{0.2, 0.9, 1.0, 1}, Color{0.1, 0.1, 0.5, 1}));
-    d.setFloatValue(4, QStringLiteral("outlineWidth"));
+    d.setFloatValue(2, QStringLiteral("outlineWidth"));
     d.setIntValue(1, QStringLiteral("outlineJoinStyle"));
-    d.setIntValue(10, QStringLiteral("outlineMitreLimit"));
-    d.setFloatValue(0.6f, QStringLiteral("fillSmoothness"));
-    d.setFloatValue(0.6f, QStringLiteral("outlineSmoothness"));
+    d.setIntValue(4, QStringLiteral("outlineMitreLimit"));
     setColor(d, "shadowColor", Color{0, 0, 0, 0.7});
     d.setFloatValue(4, QStringLiteral("shadowOffsetX"));
     d.setFloatValue(-4, QStringLiteral("shadowOffsetY"));
     d.setFloatValue(4, QStringLiteral("shadowBlurRadius"));
     setColor(d, "innerShadowColor", Color{0.3, 0.05, 0, 0.9});
-    d.setFloatValue(2, QStringLiteral("innerShadowOffsetX"));
-    d.setFloatValue(-3, QStringLiteral("innerShadowOffsetY"));
-    d.setFloatValue(3, QStringLiteral("innerShadowBlurRadius"));
+    d.setFloatValue(1, QStringLiteral("innerShadowOffsetX"));
+    d.setFloatValue(-2, QStringLiteral("innerShadowOffsetY"));
+    d.setFloatValue(2, QStringLiteral("innerShadowBlurRadius"));
     setColor(d, "textureAtlasBackgroundColor", Color{0.25, 0.35, 0.3, 1});
     return d;
 }

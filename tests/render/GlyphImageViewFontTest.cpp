@@ -50,14 +50,18 @@ TEST(GlyphImageViewFont, RendersARealGlyphAtItsOwnSize)
     ASSERT_FALSE(record->image.isNull());
     EXPECT_EQ(record->image.pixelWidth(), record->width);
 
-    int opaque = 0;
+    int covered = 0;
     for (int y = 0; y < record->image.pixelHeight(); ++y)
         for (int x = 0; x < record->image.pixelWidth(); ++x)
-            opaque += test::pixelAt(record->image, x, y).a == 255;
-    // The letter covers a good part of its box, but far from all of it.
+            covered += test::pixelAt(record->image, x, y).a > 0;
+    // The letter's strokes cover a good part of its box, but far from all of it.
     const double area = record->width * record->height;
-    EXPECT_GT(opaque, area / 5);
-    EXPECT_LT(opaque, area * 0.7);
+    EXPECT_GT(covered, area / 4);
+    EXPECT_LT(covered, area * 0.75);
+    // The apex is at the top, the feet at the bottom: the middle of the top row is inked, its corners not.
+    const int top = record->image.pixelHeight() - 2;
+    EXPECT_GT(test::pixelAt(record->image, record->image.pixelWidth() / 2, top).a, 0);
+    EXPECT_EQ(test::pixelAt(record->image, 1, top).a, 0);
 }
 
 TEST(GlyphImageViewFont, AGlyphTheFontLacksKeepsItsStateAndRendersNothing)

@@ -69,7 +69,7 @@ TEST_P(GlyphImageViewGeometry, SizesAndPlacesTheBitmap)
     EXPECT_EQ(record->scratchImage.pixelWidth(), c.bitmapWidth);
     EXPECT_EQ(record->scratchImage.pixelHeight(), c.bitmapHeight);
     // Element 1 is the contour's first corner, the box's lower-left.
-    EXPECT_EQ(record->currentGlyphPath.elementAt(1).points[0], c.glyphCorner);
+    EXPECT_EQ(record->currentGlyphPath.elementAt(0).points[0], c.glyphCorner);
 
     record->updateGlyphImage();
     EXPECT_EQ(record->width, c.bitmapWidth);
@@ -97,8 +97,8 @@ TEST(GlyphImageViewGlyphInfo, RoundsTheBoxCornerInSinglePrecision)
     EXPECT_EQ(record->xAdvance, 11);
     EXPECT_EQ(record->originalMetrics, Rect(2.4999999999, -3.5, 9, 12));
     // The outline keeps its fraction relative to the rounded corner.
-    EXPECT_NEAR(record->glyphPath.elementAt(1).points[0].x, -0.5, 1e-9);
-    EXPECT_EQ(record->glyphPath.elementAt(1).points[0].y, 0.5);
+    EXPECT_NEAR(record->glyphPath.elementAt(0).points[0].x, -0.5, 1e-9);
+    EXPECT_EQ(record->glyphPath.elementAt(0).points[0].y, 0.5);
 
     record->generateGlyphImageWithAttributes(test::plainFill());
     record->updateGlyphImage();
@@ -257,12 +257,14 @@ TEST(GlyphImageViewManualImage, TakesThePictureSizeWhateverItsResolution)
 
 TEST(GlyphImageViewManualImage, AnUnreadablePictureLeavesTheRenderedGlyph)
 {
-    auto record = rectangleGlyph(0, 0, 9, 12);
-    record->generateGlyphImageWithAttributes(plainFill());
-    EXPECT_FALSE(record->loadImageNamed(QStringLiteral(LETTERKILN_FIXTURE_DIR "/render/does-not-exist.png")));
-    EXPECT_FALSE(record->manualImage);
-    EXPECT_EQ(record->width, 11);
-    EXPECT_EQ(record->image.pixelWidth(), 11);
+    for (const char* name : {"/render/not-a-picture.png", "/render/does-not-exist.png"}) {
+        auto record = rectangleGlyph(0, 0, 9, 12);
+        record->generateGlyphImageWithAttributes(plainFill());
+        EXPECT_FALSE(record->loadImageNamed(QStringLiteral(LETTERKILN_FIXTURE_DIR) + QLatin1String(name))) << name;
+        EXPECT_FALSE(record->manualImage) << name;
+        EXPECT_EQ(record->width, 11) << name;
+        EXPECT_EQ(record->image.pixelWidth(), 11) << name;
+    }
 }
 
 } // namespace

@@ -165,7 +165,7 @@ TEST(GlyphImageViewPainting, AnOpaqueOutsideOutlineMakesTheFillAliased)
         {"opaqueOutside", true, 2, 0, 1.0, 1.0f, true},
         {"translucentOutside", true, 2, 0, 0.99, 1.0f, false},
         {"thinOutside", true, 2, 0, 1.0, 0.9f, false},
-        {"opaqueCentred", true, 0, 0, 1.0, 1.0f, false},
+        {"opaqueInside", true, 1, 0, 1.0, 1.0f, false},
         {"opaqueOutsideGradient", true, 2, 1, 1.0, 1.0f, true},
         // A translucent stop turns anti-aliasing on even where the project has it off.
         {"translucentOutsideGradient", false, 2, 1, 0.5, 1.0f, false},
