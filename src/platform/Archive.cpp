@@ -3,6 +3,7 @@
 #include "platform/DiagnosticLog.h"
 #include "platform/JsonText.h"
 #include "platform/Rounding.h"
+#include "platform/VariantNumbers.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -12,30 +13,6 @@ namespace lk {
 namespace {
 
 const QString kClassKey = QStringLiteral("$class");
-
-bool isPlainNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isIntegerValue(const QVariant& v)
-{
-    return isPlainNumber(v) && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float;
-}
 
 } // namespace
 
@@ -110,7 +87,7 @@ QVariant ArchiveCoder::encode(const QVariant& value) const
     default:
         break;
     }
-    if (isPlainNumber(value))
+    if (isPlainNumberVariant(value))
         return value;
     if (const ArchiveClass* archiveClass = m_classes.classForType(value.metaType())) {
         QVariantMap fields = archiveClass->encode(value, *this);
@@ -188,7 +165,7 @@ UnarchiveResult unarchive(const QByteArray& data, const ArchiveClassTable& class
 std::optional<double> archiveNumberField(const QVariantMap& fields, const QString& key)
 {
     const auto it = fields.constFind(key);
-    if (it == fields.constEnd() || !isPlainNumber(*it))
+    if (it == fields.constEnd() || !isPlainNumberVariant(*it))
         return std::nullopt;
     return it->toDouble();
 }
@@ -196,9 +173,9 @@ std::optional<double> archiveNumberField(const QVariantMap& fields, const QStrin
 std::optional<qint64> archiveIntegerField(const QVariantMap& fields, const QString& key)
 {
     const auto it = fields.constFind(key);
-    if (it == fields.constEnd() || !isPlainNumber(*it))
+    if (it == fields.constEnd() || !isPlainNumberVariant(*it))
         return std::nullopt;
-    if (isIntegerValue(*it))
+    if (isIntegerVariant(*it))
         return it->toLongLong();
     return truncateToInt64(it->toDouble());
 }
@@ -210,7 +187,7 @@ std::optional<bool> archiveBoolField(const QVariantMap& fields, const QString& k
         return std::nullopt;
     if (it->typeId() == QMetaType::Bool)
         return it->toBool();
-    if (isPlainNumber(*it))
+    if (isPlainNumberVariant(*it))
         return it->toDouble() != 0;
     return std::nullopt;
 }

@@ -1,5 +1,7 @@
 #include "platform/JsonText.h"
 
+#include "platform/VariantNumbers.h"
+
 #include <QStringDecoder>
 #include <QVariantList>
 #include <QVariantMap>
@@ -446,28 +448,6 @@ void writeReal(QByteArray& out, Real value)
     out.append(text.data(), qsizetype(text.size()));
 }
 
-bool isInteger(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isScalarNumber(const QVariant& v)
-{
-    return isInteger(v) || v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float
-        || v.typeId() == QMetaType::Bool;
-}
 
 void writeValue(QByteArray& out, const QVariant& v, int indent);
 
@@ -483,7 +463,7 @@ void writeList(QByteArray& out, const QVariantList& list, int indent)
         out.append("[]");
         return;
     }
-    const bool inline_ = std::all_of(list.begin(), list.end(), isScalarNumber);
+    const bool inline_ = std::all_of(list.begin(), list.end(), isNumberVariant);
     out.append('[');
     for (qsizetype i = 0; i < list.size(); ++i) {
         if (i > 0)
@@ -544,7 +524,7 @@ void writeValue(QByteArray& out, const QVariant& v, int indent)
         out.append(QByteArray::number(v.toULongLong()));
         return;
     default:
-        if (isInteger(v))
+        if (isIntegerVariant(v))
             out.append(QByteArray::number(v.toLongLong()));
         else
             out.append("null");

@@ -1,32 +1,13 @@
 #include "project/SettingsDictionary.h"
 
 #include "platform/Rounding.h"
+#include "platform/VariantNumbers.h"
 
 namespace lk {
 
-bool SettingsDictionary::isNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 double SettingsDictionary::numberValue(const QVariant& v)
 {
-    return isNumber(v) ? v.toDouble() : 0.0;
+    return isNumberVariant(v) ? v.toDouble() : 0.0;
 }
 
 void SettingsDictionary::setSize(Size size, const QString& key)
@@ -38,7 +19,7 @@ void SettingsDictionary::setSize(Size size, const QString& key)
 qint64 SettingsDictionary::intValueForKey(const QString& key) const
 {
     const QVariant v = m_map.value(key);
-    if (!isNumber(v))
+    if (!isNumberVariant(v))
         return 0;
     if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
         return v.toLongLong();
@@ -76,7 +57,7 @@ QString SettingsDictionary::stringForKey(const QString& key) const
 std::optional<double> SettingsDictionary::numberForKey(const QString& key) const
 {
     const auto it = m_map.constFind(key);
-    if (it == m_map.constEnd() || !isNumber(*it))
+    if (it == m_map.constEnd() || !isNumberVariant(*it))
         return std::nullopt;
     return it->toDouble();
 }

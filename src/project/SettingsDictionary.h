@@ -54,7 +54,6 @@ public:
         return it->value<T>();
     }
 
-    static bool isNumber(const QVariant& v);
     static double numberValue(const QVariant& v); // 0 for a non-number
 
     bool operator==(const SettingsDictionary&) const = default;
