@@ -22,11 +22,8 @@ demo: build
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
-# The first error of either sanitizer ends the test. fontconfig's own start-up leaks are
-# suppressed by name, which needs whole stacks through its frame-pointer-less code.
-SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:fast_unwind_on_malloc=0 \
-	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
+# The first error of either sanitizer ends the test; leaks are reported as errors too.
+SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 test-sanitize: deps
 	@cmake -S . -B build-sanitize -G Ninja -DLETTERKILN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null

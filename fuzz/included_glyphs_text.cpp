@@ -79,7 +79,7 @@ void checkIncludedGlyphsFile(const uint8_t* data, size_t size)
     static lk::fuzz::InputFile input(QStringLiteral(".txt"));
     const auto read = lk::readIncludedGlyphsFile(input.write(data, size));
 
-    QStringDecoder decoder(QStringDecoder::Utf8);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     QString text = decoder.decode(QByteArrayView(data, qsizetype(size)));
     if (decoder.hasError()) {
         if (!std::holds_alternative<lk::IncludedGlyphsFileError>(read)

@@ -11,6 +11,7 @@
 //   AtlasLayout.cpp      auto-size search and row layout
 //   AtlasImage.cpp       the atlas bitmap and its outline variant
 //   KerningTable.cpp     the kern table reader (shared with the document later)
+//   ExportRecordBuilder.cpp  the export record handed to the control-file writers
 //   ExportDriver.cpp     control file, atlas PNG, per-glyph folders, outline PNG
 
 #include "generator/KerningTable.h"
