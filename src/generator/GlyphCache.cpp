@@ -1,6 +1,7 @@
 #include "generator/GlyphGenerator.h"
 
 #include "platform/Rounding.h"
+#include "platform/WorkerPool.h"
 
 namespace lk {
 
@@ -112,9 +113,11 @@ SettingsDictionary GlyphGenerator::renderAttributes() const
 
 void GlyphGenerator::generateGlyphs()
 {
+    // Each record renders only itself from the shared, read-only attributes, so the records spread
+    // over the workers and every result stays in its own record, in set order.
     const SettingsDictionary attributes = renderAttributes();
-    for (const std::unique_ptr<GlyphImageView>& record : glyphArray)
-        renderGlyphRecord(*record, attributes);
+    forEachIndexInParallel(qsizetype(glyphArray.size()), workerThreadCount(),
+                           [&](qsizetype i) { renderGlyphRecord(*glyphArray[size_t(i)], attributes); });
 
     maxGlyphWidth = 0;
     for (const std::unique_ptr<GlyphImageView>& record : glyphArray) {
