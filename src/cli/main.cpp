@@ -11,7 +11,7 @@ int main(int argc, char** argv)
             continue;
         try {
             return lk::commandLineMain(argc, argv);
-        } catch (const lk::FontMissingError&) {
+        } catch (const lk::GenerationRefusedError&) {
             // The generator has said why; nothing has been written.
             std::fflush(stdout);
             return 1;

@@ -14,9 +14,11 @@
 #include "platform/Files.h"
 #include "platform/GraphicsContext.h"
 #include "platform/Rounding.h"
+#include "platform/WorkerPool.h"
 #include "project/ExportTypes.h"
 
 #include <algorithm>
+#include <future>
 
 namespace lk {
 
@@ -118,15 +120,27 @@ bool writeGlyphPictures(const std::vector<GlyphImageView*>& glyphs, const QStrin
         return false;
     }
     const QString nameSuffix = resolutionSuffix(type) + QStringLiteral(".png");
-    for (const GlyphImageView* glyph : glyphs) {
+    // Every picture is its own file, so they are compressed and written side by side.
+    forEachIndexInParallel(qsizetype(glyphs.size()), workerThreadCount(), [&](qsizetype i) {
+        const GlyphImageView& glyph = *glyphs[size_t(i)];
         // Spaces have nothing to show and get no file.
-        if (glyph->image.isNull())
-            continue;
-        const QString path = folder + QLatin1Char('/') + QString::number(glyph->charID) + nameSuffix;
-        writeFileAtomically(path, glyphPictureData(*glyph));
-    }
+        if (glyph.image.isNull())
+            return;
+        const QString path = folder + QLatin1Char('/') + QString::number(glyph.charID) + nameSuffix;
+        writeFileAtomically(path, glyphPictureData(glyph));
+    });
     return true;
 }
+
+QByteArray atlasPngData(const GlyphGenerator& generator, bool outline)
+{
+    return Image(generator.generateTextureAtlasWithOutline(outline)).pngData();
+}
+
+struct AtlasPictures {
+    QByteArray atlas;
+    QByteArray outline;
+};
 
 } // namespace
 
@@ -139,19 +153,35 @@ void GlyphGenerator::generateExportWithFileName(const QString& basePath)
 {
     const std::optional<QString> controlFileName = controlFilePath(basePath, exportType);
     exportPath = basePath;
+    const QString outlinePath = basePath + QStringLiteral("-outline.png");
 
+    if (isSpriteKitType(exportType)) {
+        const ExportRecord record = buildExportRecord(basePath, controlFileName);
+        writeControlFile(record, exportType);
+        if (!writeGlyphPictures(glyphsByCharacterCode(glyphArray), basePath + QStringLiteral(".atlas"), exportType))
+            return;
+        if (pngOutline)
+            writeFile(outlinePath, atlasPngData(*this, true));
+        return;
+    }
+
+    // The atlas pictures follow from the layout alone, so they are composed and compressed on a
+    // thread of their own while the record is built and the control file written. Building the
+    // record changes nothing the pictures read: only the advances of glyphs that had none.
+    std::future<AtlasPictures> pictures = std::async(std::launch::async, [this] {
+        AtlasPictures made;
+        made.atlas = atlasPngData(*this, false);
+        if (pngOutline)
+            made.outline = atlasPngData(*this, true);
+        return made;
+    });
     const ExportRecord record = buildExportRecord(basePath, controlFileName);
     writeControlFile(record, exportType);
 
-    if (isSpriteKitType(exportType)) {
-        if (!writeGlyphPictures(glyphsByCharacterCode(glyphArray), basePath + QStringLiteral(".atlas"), exportType))
-            return;
-    } else {
-        writeFile(basePath + QStringLiteral(".png"), Image(generateTextureAtlasWithOutline(false)).pngData());
-    }
-
+    const AtlasPictures made = pictures.get();
+    writeFile(basePath + QStringLiteral(".png"), made.atlas);
     if (pngOutline)
-        writeFile(basePath + QStringLiteral("-outline.png"), Image(generateTextureAtlasWithOutline(true)).pngData());
+        writeFile(outlinePath, made.outline);
 }
 
 } // namespace lk

@@ -8,7 +8,11 @@
 #include "platform/FontService.h"
 #include "platform/Rounding.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <map>
+#include <vector>
 
 namespace lk {
 
@@ -20,6 +24,59 @@ unsigned currentFontTraits(const Font& font)
 {
     const Font named = FontService::fontWithPostScriptName(font.postScriptName(), font.pointSize());
     return named.isNull() ? font.symbolicTraits() : named.symbolicTraits();
+}
+
+struct ExportKerning {
+    int pairs = 0;
+    std::map<quint32, ExportKerningEntry> entries;
+};
+
+// The kerning pairs are defined over every ordered pair (A, B) of glyph records in character order,
+// exported or not, A = B included: the amount under the key of their two glyph indices, truncated,
+// counts when it is not 0 and is stored under that key. Characters that share a glyph share its
+// keys: the counter counts each pair of records, and the entry of a key is the one stored last, that
+// of the last record of each glyph. Walking the table's entries for the glyphs in the set gives the
+// same result at a cost that follows the table instead of the square of the set.
+ExportKerning exportKerningPairs(const std::vector<GlyphImageView*>& sorted, const KerningTable& table)
+{
+    struct RecordsOfGlyph {
+        qint64 count = 0;
+        quint16 lastCharID = 0;
+    };
+    quint16 highestGlyph = 0;
+    for (const GlyphImageView* g : sorted)
+        highestGlyph = std::max(highestGlyph, g->glyph);
+    std::vector<RecordsOfGlyph> byGlyph(size_t(highestGlyph) + 1);
+    for (const GlyphImageView* g : sorted) {
+        RecordsOfGlyph& records = byGlyph[g->glyph];
+        ++records.count;
+        records.lastCharID = g->charID;
+    }
+
+    qint64 pairs = 0;
+    ExportKerning kerning;
+    for (size_t left = 0; left < byGlyph.size(); ++left) {
+        const RecordsOfGlyph& lefts = byGlyph[left];
+        if (lefts.count == 0)
+            continue;
+        // The table is ordered by key, so one glyph's entries as the left of a pair lie together.
+        for (auto it = table.lower_bound(kerningKey(quint16(left), 0));
+             it != table.end() && kerningKeyLeft(it->first) == left; ++it) {
+            const quint16 right = kerningKeyRight(it->first);
+            if (right > highestGlyph || byGlyph[right].count == 0)
+                continue;
+            const int amount = truncateToInt32(it->second);
+            if (amount == 0)
+                continue;
+            const RecordsOfGlyph& rights = byGlyph[right];
+            pairs += lefts.count * rights.count;
+            kerning.entries.emplace_hint(kerning.entries.end(), it->first,
+                                         ExportKerningEntry{lefts.lastCharID, rights.lastCharID, amount});
+        }
+    }
+    // Sets with many repeats of one character could count beyond what the control files hold.
+    kerning.pairs = int(std::min<qint64>(pairs, std::numeric_limits<int>::max()));
+    return kerning;
 }
 
 } // namespace
@@ -102,27 +159,11 @@ ExportRecord GlyphGenerator::buildExportRecord(const QString& basePath, const st
     }
     record.count = int(record.exportGlyphs.size());
 
-    // Fixed-width glyphs have no pairs to kern. Every ordered pair of glyphs is looked up, exported
-    // or not; characters that share a glyph share its keys, so the later character's entry stays
-    // while the counter counts each look-up.
+    // Fixed-width glyphs have no pairs to kern.
     if (exportKerningInfo && !fixedWidthGlyphs) {
-        std::map<quint32, ExportKerningEntry> kerning;
-        int pairs = 0;
-        if (kerningTable) {
-            for (const GlyphImageView* a : sorted) {
-                for (const GlyphImageView* b : sorted) {
-                    const KerningKey key = kerningKey(a->glyph, b->glyph);
-                    const auto found = kerningTable->find(key);
-                    const int amount = found == kerningTable->end() ? 0 : truncateToInt32(found->second);
-                    if (amount == 0)
-                        continue;
-                    kerning[key] = ExportKerningEntry{a->charID, b->charID, amount};
-                    ++pairs;
-                }
-            }
-        }
-        record.kerningPairs = pairs;
-        record.kerning = std::move(kerning);
+        ExportKerning kerning = kerningTable ? exportKerningPairs(sorted, *kerningTable) : ExportKerning{};
+        record.kerningPairs = kerning.pairs;
+        record.kerning = std::move(kerning.entries);
     }
     return record;
 }

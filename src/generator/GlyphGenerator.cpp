@@ -1,14 +1,19 @@
 #include "generator/GlyphGenerator.h"
 
+#include "generator/SettingLimits.h"
 #include "generator/StandardOutput.h"
 #include "platform/Rounding.h"
+#include "project/ExportTypes.h"
 
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
 namespace lk {
 
 namespace {
+
+using namespace settingLimits;
 
 const char* yesNo(bool value)
 {
@@ -21,6 +26,150 @@ int intSetting(const SettingsDictionary& settings, const QString& key)
     return truncateToInt32(double(settings.intValueForKey(key)));
 }
 
+int intSetting(const SettingsDictionary& settings, const QString& key, double low, double high)
+{
+    return truncateToInt32(clampedSetting(double(settings.intValueForKey(key)), low, high));
+}
+
+// How the messages name a glyph: its code unit, and its text where that prints as itself.
+QString glyphName(const QString& character, quint16 charId)
+{
+    const QString code = QStringLiteral("U+%1").arg(uint(charId), 4, 16, QLatin1Char('0')).toUpper();
+    const QList<uint> codePoints = character.toUcs4();
+    const bool printable = !character.isEmpty() && character.isValidUtf16()
+        && std::all_of(codePoints.begin(), codePoints.end(), [](uint c) { return QChar::isPrint(char32_t(c)); });
+    return printable ? QStringLiteral("'%1' (%2)").arg(character, code) : code;
+}
+
+QString wholeNumber(double value)
+{
+    return QString::number(value, 'f', 0);
+}
+
+void printAndRefuse(const QString& line)
+{
+    printToStandardOutput(line);
+    std::fflush(stdout);
+    throw GenerationRefusedError(line.trimmed().toStdString());
+}
+
+bool isTooLargeForABitmap(Size size)
+{
+    // Written as a negation so that a NaN side is too large as well.
+    return !(size.width <= GlyphImageView::kMaxBitmapSide && size.height <= GlyphImageView::kMaxBitmapSide
+             && size.width * size.height <= GlyphImageView::kMaxBitmapPixels);
+}
+
+// Per-glyph deltas are clamped like the font-wide ones; values within range keep their form.
+void clampGlyphMetricDeltas(QVariantMap& entry)
+{
+    for (const char* key : {"xAdvanceDelta", "xOffsetDelta", "yOffsetDelta"}) {
+        const SettingsDictionary reader(entry);
+        const std::optional<double> value = reader.numberForKey(QLatin1String(key));
+        if (!value)
+            continue;
+        const double clamped = clampedSetting(*value, -kMaxLength, kMaxLength);
+        if (clamped != *value)
+            entry.insert(QLatin1String(key), clamped);
+    }
+}
+
+// The number of records the glyph set will hold: the stored records, or one per code unit of
+// the text. Counted before the set is built, so that a huge set costs nothing.
+qsizetype glyphSetSize(const SettingsDictionary& settings)
+{
+    const QVariant stored = settings.value(QStringLiteral("includedGlyphsArray"));
+    if (stored.typeId() == QMetaType::QVariantList) {
+        const QVariantList items = stored.toList();
+        return std::count_if(items.begin(), items.end(), [](const QVariant& item) {
+            return item.metaType() == QMetaType::fromType<QMIncludedGlyph>();
+        });
+    }
+    return settings.stringForKey(QStringLiteral("includedGlyphs")).size();
+}
+
+void refuseGlyphSetsBeyondTheLimit(const SettingsDictionary& settings)
+{
+    const qsizetype size = glyphSetSize(settings);
+    if (size > kMaxGlyphSetSize)
+        printAndRefuse(QStringLiteral("The project includes %1 glyphs, more than the %2 one run can generate\n")
+                           .arg(size)
+                           .arg(kMaxGlyphSetSize));
+}
+
+// A user's picture takes the place of its glyph in the atlas at its own size; one larger than
+// any glyph bitmap may be is left out, and the glyph is drawn from the font as for an entry
+// without a picture. One line per character, in set order.
+void dropPicturesTooLargeForAGlyph(GlyphGenerator& generator)
+{
+    if (!generator.glyphMetrics)
+        return;
+    QSet<QString> checked;
+    for (const QMIncludedGlyph& record : generator.includedGlyphsArray) {
+        if (checked.contains(record.character))
+            continue;
+        checked.insert(record.character);
+        const auto found = generator.glyphMetrics->find(record.character);
+        if (found == generator.glyphMetrics->end() || found->typeId() != QMetaType::QVariantMap)
+            continue;
+        QVariantMap entry = found->toMap();
+        const SettingsDictionary reader(entry);
+        const std::optional<Image> picture = reader.objectForKey<Image>(QStringLiteral("image"));
+        if (!reader.boolValueForKey(QStringLiteral("manualImage")) || !picture || !isTooLargeForABitmap(picture->size()))
+            continue;
+        printToStandardOutput(QStringLiteral("WARNING: The picture of glyph %1 is %2 x %3 points, more than %4 a side "
+                                             "or %5 in all; the glyph is drawn from the font\n")
+                                  .arg(glyphName(record.character, record.charId), wholeNumber(picture->size().width),
+                                       wholeNumber(picture->size().height), wholeNumber(GlyphImageView::kMaxBitmapSide),
+                                       wholeNumber(GlyphImageView::kMaxBitmapPixels)));
+        entry.remove(QStringLiteral("image"));
+        *found = entry;
+    }
+}
+
+// The bitmaps of a run are all kept until the atlas is composed. Each one has its own limit, but
+// many large glyphs together could still take all the machine's memory, so the run is refused
+// before anything is rendered when their upper bound passes the limit of one run.
+void refuseGlyphBitmapsBeyondTheLimit(const GlyphGenerator& generator)
+{
+    GlyphBitmapRoom room;
+    room.padding = generator.glyphPadding;
+    room.outline = generator.outline;
+    room.outlineWidth = generator.outlineWidth;
+    room.outlineStyle = generator.outlineStyle;
+    room.shadow = generator.shadow;
+    room.shadowBlurRadius = generator.shadowBlurRadius;
+    room.shadowOffsetX = generator.shadowOffsetX;
+    room.shadowOffsetY = generator.shadowOffsetY;
+    double pixels = 0;
+    for (const std::unique_ptr<GlyphImageView>& record : generator.glyphArray) {
+        // A user's picture is already in memory and is not redrawn.
+        if (!record->manualImage)
+            pixels += glyphBitmapPixelsAtMost(record->metrics.size, room);
+    }
+    if (pixels <= kMaxGlyphPixelsInAll)
+        return;
+    const auto mebibytes = [](double count) { return wholeNumber(std::ceil(count * 4 / (1024 * 1024))); };
+    printAndRefuse(QStringLiteral("The glyph bitmaps could need %1 MiB, more than the %2 MiB one run may use: "
+                                  "lower the font size, the number of glyphs, the padding, the outline or the shadow\n")
+                       .arg(mebibytes(pixels), mebibytes(kMaxGlyphPixelsInAll)));
+}
+
+// Glyphs the renderer refused draw nothing and are left out of the atlas and the control file.
+void reportGlyphsTooLargeToRender(const GlyphGenerator& generator)
+{
+    for (const std::unique_ptr<GlyphImageView>& record : generator.glyphArray) {
+        if (!record->refusedAsTooLarge)
+            continue;
+        printToStandardOutput(
+            QStringLiteral("WARNING: Glyph %1 needs a bitmap of %2 x %3 pixels, more than %4 a side or %5 in all; "
+                           "it is left out\n")
+                .arg(glyphName(record->character, record->charID), wholeNumber(record->requiredSizeWidth),
+                     wholeNumber(record->requiredSizeHeight), wholeNumber(GlyphImageView::kMaxBitmapSide),
+                     wholeNumber(GlyphImageView::kMaxBitmapPixels)));
+    }
+}
+
 } // namespace
 
 GlyphGenerator::GlyphGenerator(const SettingsDictionary& projectDictionary)
@@ -29,7 +178,9 @@ GlyphGenerator::GlyphGenerator(const SettingsDictionary& projectDictionary)
     checkFontPresence();
     deriveGenerationSize(projectDictionary);
     readScaledSettings(projectDictionary);
+    refuseGlyphSetsBeyondTheLimit(projectDictionary);
     buildGlyphSet(projectDictionary);
+    dropPicturesTooLargeForAGlyph(*this);
     loadKerningTable();
     if (verbose)
         printVerboseReport();
@@ -38,10 +189,16 @@ GlyphGenerator::GlyphGenerator(const SettingsDictionary& projectDictionary)
 void GlyphGenerator::generateGlyphOutput()
 {
     updateGlyphCache();
+    refuseGlyphBitmapsBeyondTheLimit(*this);
     generateGlyphs();
+    // Set order: the layout has not sorted the records yet.
+    reportGlyphsTooLargeToRender(*this);
     if (autoSizeTextureAtlas)
         setTextureAtlasSizeToFit();
     layoutTextureAtlas();
+    if (!exportTypeInfo(exportType))
+        printToStandardOutput(
+            QStringLiteral("WARNING: Export type %1 is not one of 0 to 10; no control file is written\n").arg(exportType));
     exportWithFileName(exportPath);
 }
 
@@ -57,8 +214,11 @@ void GlyphGenerator::readFlagsAndFontKeys(const SettingsDictionary& settings)
     exportKerningInfo = settings.boolValueForKey(QStringLiteral("exportKerningInfo"));
 
     currentFont = settings.objectForKey<Font>(QStringLiteral("currentFont")).value_or(Font());
+    const double pointSize = clampedSetting(currentFont.pointSize(), 0, kMaxFontSize);
+    if (!currentFont.isNull() && pointSize != currentFont.pointSize())
+        currentFont = currentFont.withSize(pointSize);
     currentFontName = settings.stringForKey(QStringLiteral("currentFontName"));
-    currentFontSize = intSetting(settings, QStringLiteral("currentFontSize"));
+    currentFontSize = intSetting(settings, QStringLiteral("currentFontSize"), 0, kMaxFontSize);
 }
 
 void GlyphGenerator::checkFontPresence() const
@@ -88,7 +248,7 @@ void GlyphGenerator::deriveGenerationSize(const SettingsDictionary& settings)
     int size = currentFontSize;
     // A size change that is not above zero cannot be generated and is ignored.
     if (settings.contains(QStringLiteral("newFontSize"))) {
-        const int requested = intSetting(settings, QStringLiteral("newFontSize"));
+        const int requested = intSetting(settings, QStringLiteral("newFontSize"), 0, kMaxFontSize);
         if (requested > 0) {
             size = requested;
             if (requested < currentFontSize) {
@@ -97,8 +257,9 @@ void GlyphGenerator::deriveGenerationSize(const SettingsDictionary& settings)
             }
         }
     } else if (settings.contains(QStringLiteral("relativeFontSize"))) {
-        const float relative = settings.floatValueForKey(QStringLiteral("relativeFontSize"));
-        if (std::isfinite(relative) && relative > 0) {
+        // Both the command line and the export sheet keep a relative size at or below 1.
+        const float relative = float(clampedSetting(settings.doubleValueForKey(QStringLiteral("relativeFontSize")), 0, 1));
+        if (relative > 0) {
             // Below 4 points glyphs are unreadable, so the font never gets smaller; the scale of
             // the pixel settings still follows the requested fraction.
             scale = relative;
@@ -111,33 +272,41 @@ void GlyphGenerator::deriveGenerationSize(const SettingsDictionary& settings)
 
 void GlyphGenerator::readScaledSettings(const SettingsDictionary& settings)
 {
-    const auto intTimesScale = [&](const char* key) {
-        return float(settings.intValueForKey(QLatin1String(key))) * scale;
+    // Each value is brought into its range before the scale applies; the scale is above 0 and at
+    // most 1, so the scaled value stays in range. The products are in single precision.
+    const auto intTimesScale = [&](const char* key, double low, double high) {
+        return float(clampedSetting(double(settings.intValueForKey(QLatin1String(key))), low, high)) * scale;
     };
-    const auto floatTimesScale = [&](const char* key) {
-        return settings.floatValueForKey(QLatin1String(key)) * scale;
+    const auto floatTimesScale = [&](const char* key, double low, double high) {
+        return float(clampedSetting(settings.doubleValueForKey(QLatin1String(key)), low, high)) * scale;
     };
-    const auto blur = [&](const char* key) { return roundHalfAwayFromZeroF(std::max(floatTimesScale(key), 0.0f)); };
-    const auto offset = [&](const char* key) { return roundHalfAwayFromZeroF(floatTimesScale(key)); };
+    const auto length = [&](const char* key) { return floatTimesScale(key, -kMaxLength, kMaxLength); };
+    const auto blur = [&](const char* key) { return roundHalfAwayFromZeroF(floatTimesScale(key, 0, kMaxBlurRadius)); };
+    const auto offset = [&](const char* key) { return roundHalfAwayFromZeroF(length(key)); };
     const auto flag = [&](const char* key) { return settings.boolValueForKey(QLatin1String(key)); };
     const auto integer = [&](const char* key) { return intSetting(settings, QLatin1String(key)); };
     const auto color = [&](const char* key) { return settings.objectForKey<Color>(QLatin1String(key)); };
     const auto gradient = [&](const char* key) { return settings.objectForKey<Gradient>(QLatin1String(key)); };
 
-    textureAtlasSpacing = truncateToInt32(intTimesScale("textureAtlasSpacing"));
-    glyphPadding = truncateToInt32(intTimesScale("glyphPadding"));
-    glyphFixedWidth = truncateToInt32(std::floor(intTimesScale("glyphFixedWidth")));
-    outlineWidth = std::max(floatTimesScale("outlineWidth"), 0.0f);
-    outlineSmoothness = std::max(floatTimesScale("outlineSmoothness"), 0.0f);
-    outlineMitreLimit = truncateToInt32(std::max(intTimesScale("outlineMitreLimit"), 0.0f));
+    // A negative spacing would pack glyphs over each other and past the atlas's edges.
+    textureAtlasSpacing = truncateToInt32(intTimesScale("textureAtlasSpacing", 0, kMaxAtlasSide));
+    // Twice the padding counts in a bitmap's side; a negative padding crops the glyph images.
+    glyphPadding = truncateToInt32(intTimesScale("glyphPadding", -kMaxLength / 2, kMaxLength / 2));
+    glyphFixedWidth = truncateToInt32(std::floor(intTimesScale("glyphFixedWidth", -kMaxLength, kMaxLength)));
+    outlineWidth = floatTimesScale("outlineWidth", 0, kMaxLength);
+    outlineSmoothness = floatTimesScale("outlineSmoothness", 0, kMaxFlatness);
+    outlineMitreLimit = truncateToInt32(intTimesScale("outlineMitreLimit", 0, kMaxMitreLimit));
     shadowBlurRadius = blur("shadowBlurRadius");
     shadowOffsetX = offset("shadowOffsetX");
     shadowOffsetY = offset("shadowOffsetY");
-    fontXAdvanceDelta = floatTimesScale("fontXAdvanceDelta");
-    fontXOffsetDelta = floatTimesScale("fontXOffsetDelta");
-    fontYOffsetDelta = floatTimesScale("fontYOffsetDelta");
-    const Size atlasSize = settings.sizeForKey(QStringLiteral("textureAtlasViewSize"));
-    textureAtlasSize = Size{float(atlasSize.width) * scale, float(atlasSize.height) * scale};
+    fontXAdvanceDelta = length("fontXAdvanceDelta");
+    fontXOffsetDelta = length("fontXOffsetDelta");
+    fontYOffsetDelta = length("fontYOffsetDelta");
+    // A fixed atlas keeps to the size limit of the search, and has at least one pixel a side so
+    // that its picture can be written.
+    const auto atlasSide = [&](const char* key) { return std::max(double(intTimesScale(key, 0, kMaxAtlasSide)), 1.0); };
+    textureAtlasSize = Size{atlasSide("textureAtlasViewSize_width"), atlasSide("textureAtlasViewSize_height")};
+    // Any whole number of degrees is a direction, and no integer is too large for a float.
     fillAngle = float(settings.intValueForKey(QStringLiteral("fillAngle")));
     outlineAngle = float(settings.intValueForKey(QStringLiteral("outlineAngle")));
 
@@ -146,7 +315,8 @@ void GlyphGenerator::readScaledSettings(const SettingsDictionary& settings)
     fillColor = color("fillColor");
     fillGradient = gradient("fillGradient");
     fillImage = settings.objectForKey<Image>(QStringLiteral("fillImage"));
-    fillSmoothness = settings.doubleValueForKey(QStringLiteral("fillSmoothness"));
+    // 0 or less means the engine's own curves.
+    fillSmoothness = clampedSetting(settings.doubleValueForKey(QStringLiteral("fillSmoothness")), 0, kMaxFlatness);
     outline = flag("outline");
     outlineColor = color("outlineColor");
     outlineFillType = integer("outlineFillType");
@@ -184,6 +354,15 @@ void GlyphGenerator::readScaledSettings(const SettingsDictionary& settings)
     exportType = integer("exportType");
     exportPath = settings.stringForKey(QStringLiteral("exportPath"));
     glyphMetrics = settings.objectForKey<QVariantMap>(QStringLiteral("glyphMetrics"));
+    if (glyphMetrics) {
+        for (QVariant& entry : *glyphMetrics) {
+            if (entry.typeId() != QMetaType::QVariantMap)
+                continue;
+            QVariantMap map = entry.toMap();
+            clampGlyphMetricDeltas(map);
+            entry = map;
+        }
+    }
 }
 
 void GlyphGenerator::printVerboseReport() const

@@ -35,18 +35,30 @@ namespace lk {
 
 struct ExportRecord;
 
-// Thrown when the project's font is missing and substitution is off; main() turns it into status 1.
-class FontMissingError : public std::runtime_error {
+// Thrown when a run cannot go on, after its one line has been printed; main() turns it into
+// status 1. Nothing has been written.
+class GenerationRefusedError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// Thrown when the project's font is missing and substitution is off.
+class FontMissingError : public GenerationRefusedError {
+public:
+    using GenerationRefusedError::GenerationRefusedError;
 };
 
 class GlyphGenerator {
 public:
     // Reads the settings, checks the font, derives size and scale, builds the glyph set, loads
-    // kerning and prints the verbose report. Throws FontMissingError.
+    // kerning and prints the verbose report. Numeric settings are read into the ranges of
+    // SettingLimits.h. Throws FontMissingError, and GenerationRefusedError for a glyph set larger
+    // than settingLimits::kMaxGlyphSetSize.
     explicit GlyphGenerator(const SettingsDictionary& projectDictionary);
 
+    // The whole run. Prints one line for every glyph too large to render, in set order. Throws
+    // GenerationRefusedError, before anything is rendered or written, when the glyph bitmaps
+    // could need more than settingLimits::kMaxGlyphPixelsInAll.
     void generateGlyphOutput();
 
     // Glyph set: appends one record per code unit of the text's composed character sequences.

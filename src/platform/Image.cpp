@@ -1,9 +1,11 @@
 #include "platform/Image.h"
 
+#include "platform/PngEncoder.h"
+#include "platform/WorkerPool.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
-#include <QImageWriter>
 
 namespace lk {
 
@@ -22,17 +24,7 @@ Image::Image(const QImage& pixels, Size pointSize)
 
 QByteArray Image::pngData(int compressionLevel) const
 {
-    QByteArray bytes;
-    if (m_pixels.isNull())
-        return bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    // Qt maps quality 0..100 onto zlib levels 9..0.
-    writer.setQuality(100 - compressionLevel * 100 / 9);
-    // Straight alpha is what PNG stores; Qt converts from premultiplied on the way out.
-    writer.write(m_pixels);
-    return bytes;
+    return encodePng(m_pixels, compressionLevel, workerThreadCount());
 }
 
 static Image decode(QIODevice* device)

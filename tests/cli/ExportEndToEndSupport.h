@@ -10,9 +10,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTextStream>
 
 #include <csignal>
 #include <optional>

@@ -14,9 +14,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cmath>
 #include <map>
-#include <set>
 
 namespace lk {
 namespace {
@@ -191,6 +191,8 @@ bool agrees(int rounded, int read, bool truncates)
     return rounded == read || (rounded == read + 1 && rounded > 0) || (rounded == read - 1 && rounded < 0);
 }
 
+// The smooth, unicode and packed flags are left out: the binary layouts store them as bits,
+// which the binary reader numbers from the other end of the byte than the writer does.
 void expectSameFont(const FontFacts& read, const FontFacts& expected, const Format& format)
 {
     const bool lua = QByteArray(format.reader) == "lua";

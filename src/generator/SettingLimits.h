@@ -1,0 +1,60 @@
+#pragma once
+// The ranges the generator reads numeric settings into, and the limits of one run.
+//
+// Projects come from anywhere. A NaN, an infinity or an absurd number must reach neither the
+// renderer nor a control file, and no setting may make a run allocate without bound. Each
+// length limit sits where a larger value could no longer change a result: no glyph bitmap grows
+// beyond 16384 pixels a side and no atlas beyond 8192, so a padding, outline or shadow larger
+// than that can only give glyphs too large to render. docs/project-file.md lists the ranges.
+
+#include "platform/Geometry.h"
+
+#include <QtGlobal>
+
+namespace lk {
+
+namespace settingLimits {
+
+// Font sizes in points: the project's size, the size of its font object and a size change.
+// Glyphs of a font this large are about as tall as the largest glyph bitmap.
+inline constexpr double kMaxFontSize = 16384;
+// Padding, outline width, shadow offsets, metric deltas, fixed width: pixels, either sign.
+inline constexpr double kMaxLength = 16384;
+// Shadow blur radii: the blur needs room of twice the radius on both sides of the glyph.
+inline constexpr double kMaxBlurRadius = 8192;
+// The gap between glyphs and around them, and each side of the atlas.
+inline constexpr double kMaxAtlasSide = 8192;
+// Path flatness and the mitre limit: beyond this every curve is one line, every mitre drawn.
+inline constexpr double kMaxFlatness = 16384;
+inline constexpr double kMaxMitreLimit = 16384;
+
+// More records than there are UTF-16 code units can only repeat characters; such a set would
+// cost memory for every repeat and could never fit one atlas.
+inline constexpr qsizetype kMaxGlyphSetSize = 65536;
+// The glyph bitmaps one run keeps until the atlas is written: 256 Mi pixels, 1 GiB.
+inline constexpr double kMaxGlyphPixelsInAll = 256.0 * 1024 * 1024;
+
+} // namespace settingLimits
+
+// The value within [low, high]; a NaN reads as 0 (or the nearer end when 0 is outside).
+double clampedSetting(double value, double low, double high);
+
+// What a glyph's bitmap adds to its outline's bounds under the settings of a run.
+struct GlyphBitmapRoom {
+    double padding = 0;
+    bool outline = false;
+    double outlineWidth = 0;
+    int outlineStyle = 0;
+    bool shadow = false;
+    double shadowBlurRadius = 0;
+    double shadowOffsetX = 0;
+    double shadowOffsetY = 0;
+};
+
+// An upper bound of the pixels the renderer keeps for a glyph whose outline bounds have this
+// size: its bitmap's size as GlyphImageView works it out, a pixel more on each side for the
+// rounding. A bitmap clearly beyond the renderer's own limits is refused without being
+// allocated and counts nothing; no glyph counts for more than that limit.
+double glyphBitmapPixelsAtMost(Size outlineSize, const GlyphBitmapRoom& room);
+
+} // namespace lk
