@@ -2,6 +2,7 @@
 
 #include "platform/Rounding.h"
 #include "platform/WorkerPool.h"
+#include "render/GlyphRenderAttributes.h"
 
 namespace lk {
 
@@ -30,7 +31,7 @@ void applyGlyphMetrics(GlyphImageView& record, const QVariantMap& entryMap, floa
 }
 
 // One record, start to finish; touches nothing but the record and the read-only attributes.
-void renderGlyphRecord(GlyphImageView& record, const SettingsDictionary& attributes)
+void renderGlyphRecord(GlyphImageView& record, const GlyphRenderAttributes& attributes)
 {
     // A user's picture stands in for the glyph and is never drawn over.
     if (record.manualImage)
@@ -115,7 +116,7 @@ void GlyphGenerator::generateGlyphs()
 {
     // Each record renders only itself from the shared, read-only attributes, so the records spread
     // over the workers and every result stays in its own record, in set order.
-    const SettingsDictionary attributes = renderAttributes();
+    const GlyphRenderAttributes attributes = GlyphRenderAttributes::fromDictionary(renderAttributes());
     forEachIndexInParallel(qsizetype(glyphArray.size()), workerThreadCount(),
                            [&](qsizetype i) { renderGlyphRecord(*glyphArray[size_t(i)], attributes); });
 

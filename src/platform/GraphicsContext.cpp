@@ -6,6 +6,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <numbers>
 #include <vector>
@@ -55,24 +56,34 @@ QGradientStops qtStops(const Gradient& gradient)
 QImage tintedShadow(const QImage& coverage, const Color& color)
 {
     const double a = clamp01(color.alpha);
-    uchar table[256][4];
+    // One premultiplied pixel per coverage level, stored as the image stores it.
+    quint32 table[256];
     for (int v = 0; v < 256; ++v) {
         const double alpha = a * v / 255.0;
-        table[v][0] = uchar(std::lround(clamp01(color.red) * alpha * 255));
-        table[v][1] = uchar(std::lround(clamp01(color.green) * alpha * 255));
-        table[v][2] = uchar(std::lround(clamp01(color.blue) * alpha * 255));
-        table[v][3] = uchar(std::lround(alpha * 255));
+        const uchar pixel[4] = {uchar(std::lround(clamp01(color.red) * alpha * 255)),
+                                uchar(std::lround(clamp01(color.green) * alpha * 255)),
+                                uchar(std::lround(clamp01(color.blue) * alpha * 255)), uchar(std::lround(alpha * 255))};
+        std::memcpy(&table[v], pixel, 4);
     }
     QImage shadow(coverage.size(), QImage::Format_RGBA8888_Premultiplied);
     if (shadow.isNull())
         return shadow;
-    for (int y = 0; y < coverage.height(); ++y) {
+    const int width = coverage.width(), height = coverage.height();
+    for (int y = 0; y < height; ++y) {
         const uchar* in = coverage.constScanLine(y);
-        uchar* out = shadow.scanLine(y);
-        for (int x = 0; x < coverage.width(); ++x)
-            std::copy_n(table[in[x]], 4, out + 4 * x);
+        auto* out = reinterpret_cast<quint32*>(shadow.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            out[x] = table[in[x]];
     }
     return shadow;
+}
+
+// Whether two device rectangles, each grown by the reach of anti-aliasing, meet.
+bool meetWithinSmoothing(const QRectF& a, const QRectF& b)
+{
+    constexpr double kSmoothing = 2;
+    return a.adjusted(-kSmoothing, -kSmoothing, kSmoothing, kSmoothing)
+        .intersects(b.adjusted(-kSmoothing, -kSmoothing, kSmoothing, kSmoothing));
 }
 
 } // namespace
@@ -90,6 +101,9 @@ struct GraphicsContext::Impl {
         QImage pixels;
         // The state saved when the layer began sits at this depth of the stack, minus one.
         size_t stateDepth = 0;
+        // Drawn straight into the untouched bitmap, which then holds what the layer's composite
+        // would have left there; see beginTransparencyLayer.
+        bool inPlace = false;
     };
     // Paints one operation; the painter maps device pixels to its own with `deviceToPainter`.
     using Drawing = std::function<void(QPainter& painter, const QTransform& deviceToPainter)>;
@@ -108,7 +122,34 @@ struct GraphicsContext::Impl {
                                   bitmap.height());
     }
 
-    QImage& target() { return layers.empty() ? bitmap : layers.back().pixels; }
+    QImage& target()
+    {
+        for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer)
+            if (!layer->inPlace)
+                return layer->pixels;
+        return bitmap;
+    }
+
+    // Everything drawn goes through here or fillRectReplacing; the bitmap stays untouched until
+    // something is drawn into it.
+    QImage& targetForDrawing()
+    {
+        QImage& drawn = target();
+        if (&drawn == &bitmap)
+            untouched = false;
+        return drawn;
+    }
+
+    // A device rectangle holding the whole clip, or nothing when there is no clip.
+    std::optional<QRectF> clipBounds() const
+    {
+        if (state.clip.empty())
+            return std::nullopt;
+        QRectF bounds = state.clip.front().controlPointRect();
+        for (const QPainterPath& path : state.clip)
+            bounds = bounds.intersected(path.controlPointRect());
+        return bounds;
+    }
 
     void useUserSpace(QPainter& painter, const QTransform& deviceToPainter) const
     {
@@ -127,22 +168,28 @@ struct GraphicsContext::Impl {
             painter.setClipPath(state.clip[i], i == 0 ? Qt::ReplaceClip : Qt::IntersectClip);
     }
 
-    // The current shadow first, then the drawing, both through the clip.
-    void draw(const Drawing& drawing)
+    // The current shadow first, then the drawing, both through the clip. `deviceBounds`, when
+    // known, holds everything the drawing covers: a drawing wholly outside the clip leaves no
+    // pixel changed and is not painted (its shadow may still fall inside).
+    void draw(const Drawing& drawing, const std::optional<QRectF>& deviceBounds = std::nullopt)
     {
-        if (target().isNull())
+        QImage& onto = targetForDrawing();
+        if (onto.isNull())
             return;
-        if (state.shadow)
-            drawShadow(*state.shadow, drawing);
-        QPainter painter(&target());
+        QPainter painter(&onto);
         setUpPainter(painter, true);
+        if (state.shadow)
+            drawShadow(*state.shadow, drawing, painter);
+        const std::optional<QRectF> clip = clipBounds();
+        if (deviceBounds && clip && !meetWithinSmoothing(*deviceBounds, *clip))
+            return;
         drawing(painter, QTransform());
     }
 
     // The shadow is made from the drawing's whole coverage, before the clip: a shape lying
     // outside the clip still casts its shadow into it. The coverage is drawn displaced by the
     // offset into a scratch bitmap that extends beyond the target by as far as the blur spreads.
-    void drawShadow(const Shadow& shadow, const Drawing& drawing)
+    void drawShadow(const Shadow& shadow, const Drawing& drawing, QPainter& ontoPainter)
     {
         if (!(shadow.color.alpha > 0) || !std::isfinite(shadow.offsetX) || !std::isfinite(shadow.offsetY))
             return;
@@ -166,9 +213,7 @@ struct GraphicsContext::Impl {
         const QImage shadowPixels = tintedShadow(alpha, shadow.color);
         if (shadowPixels.isNull())
             return;
-        QPainter painter(&target());
-        setUpPainter(painter, true);
-        painter.drawImage(QPointF(-margin, -margin), shadowPixels);
+        ontoPainter.drawImage(QPointF(-margin, -margin), shadowPixels);
     }
 
     void restore()
@@ -178,6 +223,8 @@ struct GraphicsContext::Impl {
     }
 
     QImage bitmap;
+    // Nothing has been drawn into the bitmap since it was made fully transparent.
+    bool untouched = true;
     Size drawingSize;
     QTransform userToDevice;
     State state;
@@ -226,24 +273,30 @@ const std::optional<Shadow>& GraphicsContext::shadow() const { return d->state.s
 
 void GraphicsContext::fillRectReplacing(const Rect& r, const Color& c)
 {
-    QImage& target = d->target();
+    // Replacing pixels of the untouched bitmap with fully transparent ones changes none of them.
+    const QColor color = toQColor(c);
+    if (d->untouched && &d->target() == &d->bitmap && color.rgba64().alpha() == 0)
+        return;
+    QImage& target = d->targetForDrawing();
     if (target.isNull())
         return;
     QPainter painter(&target);
     d->setUpPainter(painter, true);
     d->useUserSpace(painter, QTransform());
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(toQRectF(r), toQColor(c));
+    painter.fillRect(toQRectF(r), color);
 }
 
 void GraphicsContext::fillPath(const BezierPath& path)
 {
     const QPainterPath shape = path.toQPainterPath(true);
     const QColor color = toQColor(d->state.fillColor);
-    d->draw([&](QPainter& painter, const QTransform& deviceToPainter) {
-        d->useUserSpace(painter, deviceToPainter);
-        painter.fillPath(shape, color);
-    });
+    d->draw(
+        [&](QPainter& painter, const QTransform& deviceToPainter) {
+            d->useUserSpace(painter, deviceToPainter);
+            painter.fillPath(shape, color);
+        },
+        d->userToDevice.mapRect(shape.controlPointRect()));
 }
 
 void GraphicsContext::fillPathWithPattern(const BezierPath& path, const Image& tile)
@@ -355,11 +408,17 @@ void GraphicsContext::drawImage(const Image& image, const Rect& destination, con
 
 void GraphicsContext::beginTransparencyLayer()
 {
+    // Composited without shadow and clip onto a bitmap that is still fully transparent, a layer
+    // would leave exactly its own pixels there; it is then drawn in place and needs no bitmap.
+    const bool inPlace = d->layers.empty() && d->untouched && !d->state.shadow && d->state.clip.empty();
     saveGraphicsState();
-    QImage pixels(d->bitmap.size(), QImage::Format_RGBA8888_Premultiplied);
-    if (!pixels.isNull())
-        pixels.fill(Qt::transparent);
-    d->layers.push_back(Impl::Layer{std::move(pixels), d->savedStates.size()});
+    QImage pixels;
+    if (!inPlace) {
+        pixels = QImage(d->bitmap.size(), QImage::Format_RGBA8888_Premultiplied);
+        if (!pixels.isNull())
+            pixels.fill(Qt::transparent);
+    }
+    d->layers.push_back(Impl::Layer{std::move(pixels), d->savedStates.size(), inPlace});
     // The enclosing shadow falls on the layer's composite, not on what is drawn inside it.
     d->state.shadow.reset();
 }
@@ -372,7 +431,7 @@ void GraphicsContext::endTransparencyLayer()
     d->layers.pop_back();
     while (d->savedStates.size() >= layer.stateDepth)
         d->restore();
-    if (layer.pixels.isNull())
+    if (layer.inPlace || layer.pixels.isNull())
         return;
     d->draw([&](QPainter& painter, const QTransform& deviceToPainter) {
         painter.setWorldTransform(deviceToPainter);

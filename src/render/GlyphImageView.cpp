@@ -59,7 +59,11 @@ Rect GlyphImageView::calculateShadowWithXoffset(float xOffset, float yOffset, fl
 
 void GlyphImageView::generateGlyphImageWithAttributes(const SettingsDictionary& attributes)
 {
-    const GlyphRenderAttributes a = GlyphRenderAttributes::fromDictionary(attributes);
+    generateGlyphImageWithAttributes(GlyphRenderAttributes::fromDictionary(attributes));
+}
+
+void GlyphImageView::generateGlyphImageWithAttributes(const GlyphRenderAttributes& a)
+{
     refusedAsTooLarge = false;
 
     glyphShadow = a.shadow;

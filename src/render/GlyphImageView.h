@@ -35,6 +35,8 @@ public:
     // Paints the glyph with the style attributes into a new bitmap held by the scratch image.
     // A bitmap beyond the limits below is refused: nothing is drawn and refusedAsTooLarge is set.
     void generateGlyphImageWithAttributes(const SettingsDictionary& attributes);
+    // The same with the attributes already read, for a caller that renders many records with one set.
+    void generateGlyphImageWithAttributes(const GlyphRenderAttributes& attributes);
     // Publishes the last render: image, size, offsets, metrics.
     void updateGlyphImage();
 

@@ -4,7 +4,7 @@
 // works on the bytes of a glyf-based font and returns an empty array when the font lacks what
 // the patch needs.
 
-#include "platform/FontFileFixtures.h"
+#include "FontFileFixtures.h"
 
 #include <QByteArray>
 
