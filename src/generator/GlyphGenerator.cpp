@@ -41,9 +41,10 @@ QString glyphName(const QString& character, quint16 charId)
     return printable ? QStringLiteral("'%1' (%2)").arg(character, code) : code;
 }
 
-QString wholeNumber(double value)
+// Sizes in messages: whole numbers as they are, absurd ones in exponent form.
+QString sizeText(double value)
 {
-    return QString::number(value, 'f', 0);
+    return QString::number(value, 'g', 10);
 }
 
 void printAndRefuse(const QString& line)
@@ -119,9 +120,9 @@ void dropPicturesTooLargeForAGlyph(GlyphGenerator& generator)
             continue;
         printToStandardOutput(QStringLiteral("WARNING: The picture of glyph %1 is %2 x %3 points, more than %4 a side "
                                              "or %5 in all; the glyph is drawn from the font\n")
-                                  .arg(glyphName(record.character, record.charId), wholeNumber(picture->size().width),
-                                       wholeNumber(picture->size().height), wholeNumber(GlyphImageView::kMaxBitmapSide),
-                                       wholeNumber(GlyphImageView::kMaxBitmapPixels)));
+                                  .arg(glyphName(record.character, record.charId), sizeText(picture->size().width),
+                                       sizeText(picture->size().height), sizeText(GlyphImageView::kMaxBitmapSide),
+                                       sizeText(GlyphImageView::kMaxBitmapPixels)));
         entry.remove(QStringLiteral("image"));
         *found = entry;
     }
@@ -149,7 +150,7 @@ void refuseGlyphBitmapsBeyondTheLimit(const GlyphGenerator& generator)
     }
     if (pixels <= kMaxGlyphPixelsInAll)
         return;
-    const auto mebibytes = [](double count) { return wholeNumber(std::ceil(count * 4 / (1024 * 1024))); };
+    const auto mebibytes = [](double count) { return sizeText(std::ceil(count * 4 / (1024 * 1024))); };
     printAndRefuse(QStringLiteral("The glyph bitmaps could need %1 MiB, more than the %2 MiB one run may use: "
                                   "lower the font size, the number of glyphs, the padding, the outline or the shadow\n")
                        .arg(mebibytes(pixels), mebibytes(kMaxGlyphPixelsInAll)));
@@ -164,9 +165,9 @@ void reportGlyphsTooLargeToRender(const GlyphGenerator& generator)
         printToStandardOutput(
             QStringLiteral("WARNING: Glyph %1 needs a bitmap of %2 x %3 pixels, more than %4 a side or %5 in all; "
                            "it is left out\n")
-                .arg(glyphName(record->character, record->charID), wholeNumber(record->requiredSizeWidth),
-                     wholeNumber(record->requiredSizeHeight), wholeNumber(GlyphImageView::kMaxBitmapSide),
-                     wholeNumber(GlyphImageView::kMaxBitmapPixels)));
+                .arg(glyphName(record->character, record->charID), sizeText(record->requiredSizeWidth),
+                     sizeText(record->requiredSizeHeight), sizeText(GlyphImageView::kMaxBitmapSide),
+                     sizeText(GlyphImageView::kMaxBitmapPixels)));
     }
 }
 

@@ -26,8 +26,11 @@ namespace lk {
 namespace {
 
 // Signals blurred side by side: enough for the compiler to use vector instructions and to hide
-// the recursions' latency, few enough for the lines to stay in cache.
-constexpr size_t kLanes = 64;
+// the recursions' latency, few enough for the lines to stay in cache. What is left of an image
+// after the wide strips goes through narrow ones, so that a small glyph's image does not pay for
+// a wide strip of empty lanes. Each lane is computed the same whatever the strip's width.
+constexpr size_t kWideLanes = 64;
+constexpr size_t kNarrowLanes = 16;
 // Between the two directions values keep 8 fractional bits, so that rounding happens once.
 constexpr double kIntermediateScale = 256.0;
 // Zero samples kept before and after a line, so that the recursions read their history without
@@ -76,9 +79,10 @@ Filter filterFor(double sigma)
 }
 
 // The last two results of a section, per lane.
+template <size_t Lanes>
 struct History {
-    alignas(64) float last[kLanes];
-    alignas(64) float beforeLast[kLanes];
+    alignas(64) float last[Lanes];
+    alignas(64) float beforeLast[Lanes];
 };
 
 // The weights of one step of both sections: wx and wy for the two input samples the step reads
@@ -91,11 +95,11 @@ struct StepWeights {
 
 // One step of both sections on every lane. The restrict-qualified arguments and plain weights
 // tell the compiler that nothing overlaps, so the loop becomes vector instructions.
-template <bool accumulate>
-void step(const float* __restrict x, const float* __restrict y, StepWeights w, History* __restrict ha,
-          History* __restrict hb, float* __restrict out)
+template <size_t Lanes, bool accumulate>
+void step(const float* __restrict x, const float* __restrict y, StepWeights w, History<Lanes>* __restrict ha,
+          History<Lanes>* __restrict hb, float* __restrict out)
 {
-    for (size_t l = 0; l < kLanes; ++l) {
+    for (size_t l = 0; l < Lanes; ++l) {
         const float ya = w.wxa * x[l] + w.wya * y[l] - w.q1a * ha->last[l] - w.q2a * ha->beforeLast[l];
         const float yb = w.wxb * x[l] + w.wyb * y[l] - w.q1b * hb->last[l] - w.q2b * hb->beforeLast[l];
         ha->beforeLast[l] = ha->last[l];
@@ -106,19 +110,20 @@ void step(const float* __restrict x, const float* __restrict y, StepWeights w, H
     }
 }
 
-// kLanes interleaved signals of `samples` samples each, sample-major; unused lanes stay zero. Many
+// Lanes interleaved signals of `samples` samples each, sample-major; unused lanes stay zero. Many
 // lanes side by side keep the processor busy while each recursion waits for its previous result.
+template <size_t Lanes>
 class LaneBlur {
 public:
     LaneBlur(int samples, const Filter& filter)
         : m_samples(samples)
         , m_filter(filter)
-        , m_input(size_t(samples + 2 * kHistory) * kLanes)
-        , m_output(size_t(samples) * kLanes)
+        , m_input(size_t(samples + 2 * kHistory) * Lanes)
+        , m_output(size_t(samples) * Lanes)
     {
     }
 
-    float* input() { return &m_input[size_t(kHistory) * kLanes]; }
+    float* input() { return &m_input[size_t(kHistory) * Lanes]; }
     void clearInput() { std::fill(m_input.begin(), m_input.end(), 0.0f); }
     const float* output() const { return m_output.data(); }
 
@@ -130,16 +135,16 @@ public:
                                   float(b.p0), float(b.p1), float(b.q1), float(b.q2)};
         const StepWeights backward{float(a.r1), float(a.r2), float(a.q1), float(a.q2),
                                    float(b.r1), float(b.r2), float(b.q1), float(b.q2)};
-        History ha{}, hb{};
+        History<Lanes> ha{}, hb{};
         for (int n = 0; n < m_samples; ++n) {
-            const float* x0 = input() + size_t(n) * kLanes;
-            step<false>(x0, x0 - kLanes, forward, &ha, &hb, &m_output[size_t(n) * kLanes]);
+            const float* x0 = input() + size_t(n) * Lanes;
+            step<Lanes, false>(x0, x0 - Lanes, forward, &ha, &hb, &m_output[size_t(n) * Lanes]);
         }
-        ha = History{};
-        hb = History{};
+        ha = History<Lanes>{};
+        hb = History<Lanes>{};
         for (int n = m_samples - 1; n >= 0; --n) {
-            const float* x1 = input() + size_t(n + 1) * kLanes;
-            step<true>(x1, x1 + kLanes, backward, &ha, &hb, &m_output[size_t(n) * kLanes]);
+            const float* x1 = input() + size_t(n + 1) * Lanes;
+            step<Lanes, true>(x1, x1 + Lanes, backward, &ha, &hb, &m_output[size_t(n) * Lanes]);
         }
     }
 
@@ -164,25 +169,80 @@ uint16_t toIntermediate(float v)
 
 // A whole strip of lanes goes through loops of fixed length, which become vector instructions;
 // only the last, narrower strip of an image takes the general loop.
+template <size_t Lanes>
 void fromIntermediate(const uint16_t* in, float* samples, size_t lanes)
 {
     constexpr float kUnit = float(1 / kIntermediateScale);
-    if (lanes == kLanes)
-        for (size_t l = 0; l < kLanes; ++l)
+    if (lanes == Lanes)
+        for (size_t l = 0; l < Lanes; ++l)
             samples[l] = in[l] * kUnit;
     else
         for (size_t l = 0; l < lanes; ++l)
             samples[l] = in[l] * kUnit;
 }
 
+template <size_t Lanes>
 void toBytes(const float* blurred, uchar* out, size_t lanes)
 {
-    if (lanes == kLanes)
-        for (size_t l = 0; l < kLanes; ++l)
+    if (lanes == Lanes)
+        for (size_t l = 0; l < Lanes; ++l)
             out[l] = toByte(blurred[l]);
     else
         for (size_t l = 0; l < lanes; ++l)
             out[l] = toByte(blurred[l]);
+}
+
+// Rows from stripTop, as many as the strip holds, blurred along the row into the intermediate
+// values; each row's channels are lanes of their own.
+template <size_t Lanes>
+void blurRowStrip(const QImage& image, int channels, int stripTop, LaneBlur<Lanes>& rows,
+                  std::vector<uint16_t>& intermediate)
+{
+    const int width = image.width(), height = image.height();
+    const size_t rowValues = size_t(width) * size_t(channels);
+    const int stripRows = int(Lanes) / channels;
+    const int rowCount = std::min(stripRows, height - stripTop);
+    if (rowCount < stripRows)
+        rows.clearInput();
+    for (int r = 0; r < rowCount; ++r) {
+        const uchar* line = image.constScanLine(stripTop + r);
+        float* samples = rows.input() + size_t(r * channels);
+        if (channels == 4)
+            for (int x = 0; x < width; ++x, samples += Lanes, line += 4)
+                std::copy_n(line, 4, samples);
+        else
+            for (int x = 0; x < width; ++x, samples += Lanes)
+                *samples = line[x];
+    }
+    rows.run();
+    for (int r = 0; r < rowCount; ++r) {
+        uint16_t* out = &intermediate[size_t(stripTop + r) * rowValues];
+        const float* blurred = rows.output() + size_t(r * channels);
+        for (int x = 0; x < width; ++x, blurred += Lanes, out += channels)
+            for (int c = 0; c < channels; ++c)
+                out[c] = toIntermediate(blurred[c]);
+    }
+}
+
+// The row values from stripStart, as many as the strip holds, blurred down their columns into the
+// image; each byte of a row blurs down its own column, whatever channel it belongs to.
+template <size_t Lanes>
+void blurColumnStrip(QImage& image, size_t rowValues, size_t stripStart, LaneBlur<Lanes>& columns,
+                     const std::vector<uint16_t>& intermediate)
+{
+    const int height = image.height();
+    uchar* const pixels = image.bits();
+    const size_t bytesPerLine = size_t(image.bytesPerLine());
+    const size_t lanes = std::min(Lanes, rowValues - stripStart);
+    if (lanes < Lanes)
+        columns.clearInput();
+    float* samples = columns.input();
+    for (int y = 0; y < height; ++y, samples += Lanes)
+        fromIntermediate<Lanes>(&intermediate[size_t(y) * rowValues + stripStart], samples, lanes);
+    columns.run();
+    const float* blurred = columns.output();
+    for (int y = 0; y < height; ++y, blurred += Lanes)
+        toBytes<Lanes>(blurred, pixels + size_t(y) * bytesPerLine + stripStart, lanes);
 }
 
 int alphaByteIndex(QImage::Format format)
@@ -230,48 +290,29 @@ void gaussianBlur(QImage& image, double sigma)
     const size_t rowValues = size_t(width) * size_t(channels);
     std::vector<uint16_t> intermediate(rowValues * size_t(height));
 
-    // Rows blur a strip at a time, each row's channels as lanes of their own.
-    const int stripRows = int(kLanes) / channels;
-    LaneBlur rows(width, filter);
-    for (int stripTop = 0; stripTop < height; stripTop += stripRows) {
-        const int rowCount = std::min(stripRows, height - stripTop);
-        if (rowCount < stripRows)
-            rows.clearInput();
-        for (int r = 0; r < rowCount; ++r) {
-            const uchar* line = image.constScanLine(stripTop + r);
-            float* samples = rows.input() + size_t(r * channels);
-            if (channels == 4)
-                for (int x = 0; x < width; ++x, samples += kLanes, line += 4)
-                    std::copy_n(line, 4, samples);
-            else
-                for (int x = 0; x < width; ++x, samples += kLanes)
-                    *samples = line[x];
-        }
-        rows.run();
-        for (int r = 0; r < rowCount; ++r) {
-            uint16_t* out = &intermediate[size_t(stripTop + r) * rowValues];
-            const float* blurred = rows.output() + size_t(r * channels);
-            for (int x = 0; x < width; ++x, blurred += kLanes, out += channels)
-                for (int c = 0; c < channels; ++c)
-                    out[c] = toIntermediate(blurred[c]);
-        }
+    const int wideRows = int(kWideLanes) / channels;
+    int stripTop = 0;
+    if (height >= wideRows) {
+        LaneBlur<kWideLanes> rows(width, filter);
+        for (; height - stripTop >= wideRows; stripTop += wideRows)
+            blurRowStrip(image, channels, stripTop, rows, intermediate);
+    }
+    if (stripTop < height) {
+        LaneBlur<kNarrowLanes> rows(width, filter);
+        for (; stripTop < height; stripTop += int(kNarrowLanes) / channels)
+            blurRowStrip(image, channels, stripTop, rows, intermediate);
     }
 
-    // Each byte of a row blurs down its own column, whatever channel it belongs to.
-    uchar* const pixels = image.bits();
-    const size_t bytesPerLine = size_t(image.bytesPerLine());
-    LaneBlur columns(height, filter);
-    for (size_t stripStart = 0; stripStart < rowValues; stripStart += kLanes) {
-        const size_t lanes = std::min(kLanes, rowValues - stripStart);
-        if (lanes < kLanes)
-            columns.clearInput();
-        float* samples = columns.input();
-        for (int y = 0; y < height; ++y, samples += kLanes)
-            fromIntermediate(&intermediate[size_t(y) * rowValues + stripStart], samples, lanes);
-        columns.run();
-        const float* blurred = columns.output();
-        for (int y = 0; y < height; ++y, blurred += kLanes)
-            toBytes(blurred, pixels + size_t(y) * bytesPerLine + stripStart, lanes);
+    size_t stripStart = 0;
+    if (rowValues >= kWideLanes) {
+        LaneBlur<kWideLanes> columns(height, filter);
+        for (; rowValues - stripStart >= kWideLanes; stripStart += kWideLanes)
+            blurColumnStrip(image, rowValues, stripStart, columns, intermediate);
+    }
+    if (stripStart < rowValues) {
+        LaneBlur<kNarrowLanes> columns(height, filter);
+        for (; stripStart < rowValues; stripStart += kNarrowLanes)
+            blurColumnStrip(image, rowValues, stripStart, columns, intermediate);
     }
 
     if (channels == 4)

@@ -78,6 +78,48 @@ QImage tintedShadow(const QImage& coverage, const Color& color)
     return shadow;
 }
 
+// The same elements with the same coordinates and fill rule. (QPainterPath's own comparison lets
+// coordinates differ by a little.)
+bool sameElements(const QPainterPath& a, const QPainterPath& b)
+{
+    if (a.elementCount() != b.elementCount() || a.fillRule() != b.fillRule())
+        return false;
+    for (int i = 0; i < a.elementCount(); ++i) {
+        const QPainterPath::Element ea = a.elementAt(i), eb = b.elementAt(i);
+        if (ea.type != eb.type || ea.x != eb.x || ea.y != eb.y)
+            return false;
+    }
+    return true;
+}
+
+bool isWholePixels(double offset)
+{
+    return offset == std::trunc(offset) && std::fabs(offset) < 1e6;
+}
+
+// The alpha of a premultiplied RGBA image moved by whole pixels into a transparent bitmap of the
+// given size: what drawing the image there would leave in the bitmap's alpha.
+QImage shiftedAlpha(const QImage& image, QSize size, int dx, int dy)
+{
+    QImage alpha(size, QImage::Format_Alpha8);
+    if (alpha.isNull())
+        return alpha;
+    alpha.fill(0);
+    const QRect placed = QRect(QPoint(dx, dy), image.size()).intersected(alpha.rect());
+    for (int y = placed.top(); y <= placed.bottom(); ++y) {
+        const uchar* in = image.constScanLine(y - dy) + 4 * (placed.left() - dx) + 3;
+        uchar* out = alpha.scanLine(y) + placed.left();
+        for (int x = 0; x < placed.width(); ++x)
+            out[x] = in[4 * x];
+    }
+    return alpha;
+}
+
+bool sameClips(const std::vector<QPainterPath>& a, const std::vector<QPainterPath>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameElements);
+}
+
 // Whether two device rectangles, each grown by the reach of anti-aliasing, meet.
 bool meetWithinSmoothing(const QRectF& a, const QRectF& b)
 {
@@ -168,52 +210,130 @@ struct GraphicsContext::Impl {
             painter.setClipPath(state.clip[i], i == 0 ? Qt::ReplaceClip : Qt::IntersectClip);
     }
 
+    // What a drawing's shadow can be made from more cheaply than from the drawing itself.
+    struct ShadowSource {
+        // The drawing fills this device-independent shape with this colour.
+        const QPainterPath* filledShape = nullptr;
+        QColor fillColor;
+        // The drawing draws this image unscaled at the origin.
+        const QImage* image = nullptr;
+    };
+
     // The current shadow first, then the drawing, both through the clip. `deviceBounds`, when
     // known, holds everything the drawing covers: a drawing wholly outside the clip leaves no
     // pixel changed and is not painted (its shadow may still fall inside).
-    void draw(const Drawing& drawing, const std::optional<QRectF>& deviceBounds = std::nullopt)
+    void draw(const Drawing& drawing) { draw(drawing, std::nullopt, ShadowSource{}); }
+    void draw(const Drawing& drawing, const std::optional<QRectF>& deviceBounds, const ShadowSource& source)
     {
         QImage& onto = targetForDrawing();
         if (onto.isNull())
             return;
-        QPainter painter(&onto);
-        setUpPainter(painter, true);
-        if (state.shadow)
-            drawShadow(*state.shadow, drawing, painter);
+        QPainter& painter = painterFor(onto);
+        painter.save();
+        if (state.shadow) {
+            if (const ShadowPixels* shadow = shadowPixels(*state.shadow, drawing, source))
+                painter.drawImage(QPointF(-shadow->margin, -shadow->margin), shadow->pixels);
+        }
         const std::optional<QRectF> clip = clipBounds();
-        if (deviceBounds && clip && !meetWithinSmoothing(*deviceBounds, *clip))
-            return;
-        drawing(painter, QTransform());
+        if (!deviceBounds || !clip || meetWithinSmoothing(*deviceBounds, *clip))
+            drawing(painter, QTransform());
+        painter.restore();
     }
+
+    // One painter stays open on the target for as long as the target, the clip and the
+    // anti-aliasing the clip was rasterized with stay the same: Qt rasterizes a clip path each time
+    // one is set, and a glyph draws several times through the same clip. Each drawing runs between
+    // the painter's save and restore, so that nothing it sets outlives it.
+    QPainter& painterFor(QImage& onto)
+    {
+        if (painter && painterTarget == &onto && painterAntialias == state.antialias
+            && sameClips(painterClip, state.clip))
+            return *painter;
+        endPainter();
+        painter.emplace(&onto);
+        setUpPainter(*painter, true);
+        painterTarget = &onto;
+        painterClip = state.clip;
+        painterAntialias = state.antialias;
+        return *painter;
+    }
+
+    // Before the target's pixels are read, or the target itself goes away.
+    void endPainter()
+    {
+        painter.reset();
+        painterTarget = nullptr;
+        painterClip.clear();
+    }
+
+    // A shadow's pixels, drawn `margin` pixels up and left of the target's corner.
+    struct ShadowPixels {
+        QImage pixels;
+        int margin = 0;
+    };
+    // The last shadow of a shape fill, with what it was made from: a glyph's inner shadow is often
+    // drawn twice alike.
+    struct FillShadow {
+        QPainterPath shape;
+        QColor fillColor;
+        bool antialias = true;
+        Shadow shadow;
+        QSize targetSize;
+        ShadowPixels made;
+    };
 
     // The shadow is made from the drawing's whole coverage, before the clip: a shape lying
     // outside the clip still casts its shadow into it. The coverage is drawn displaced by the
     // offset into a scratch bitmap that extends beyond the target by as far as the blur spreads.
-    void drawShadow(const Shadow& shadow, const Drawing& drawing, QPainter& ontoPainter)
+    // Nothing when the shadow shows nothing.
+    const ShadowPixels* shadowPixels(const Shadow& shadow, const Drawing& drawing, const ShadowSource& source)
     {
         if (!(shadow.color.alpha > 0) || !std::isfinite(shadow.offsetX) || !std::isfinite(shadow.offsetY))
-            return;
+            return nullptr;
+        const QSize targetSize = target().size();
+        if (source.filledShape && lastFillShadow && lastFillShadow->antialias == state.antialias
+            && lastFillShadow->shadow == shadow && lastFillShadow->targetSize == targetSize
+            && lastFillShadow->fillColor == source.fillColor && sameElements(lastFillShadow->shape, *source.filledShape))
+            return &lastFillShadow->made;
+
         const double sigma = std::isfinite(shadow.blurRadius) && shadow.blurRadius > 0 ? shadow.blurRadius / 2 : 0;
-        const QImage& onto = target();
         // Beyond the bitmap's own size more room adds nothing worth its memory: so wide a blur
         // leaves only a faint wash.
-        const int margin = std::min(gaussianBlurReach(sigma), std::max(onto.width(), onto.height()));
-        QImage coverage(onto.width() + 2 * margin, onto.height() + 2 * margin, QImage::Format_ARGB32_Premultiplied);
-        if (coverage.isNull())
-            return;
-        coverage.fill(Qt::transparent);
-        {
-            QPainter painter(&coverage);
-            setUpPainter(painter, false);
-            // Device offsets are y down.
-            drawing(painter, QTransform::fromTranslate(margin + shadow.offsetX, margin - shadow.offsetY));
+        const int margin = std::min(gaussianBlurReach(sigma), std::max(targetSize.width(), targetSize.height()));
+        const QSize coverageSize(targetSize.width() + 2 * margin, targetSize.height() + 2 * margin);
+        // Device offsets are y down.
+        const QTransform displacement = QTransform::fromTranslate(margin + shadow.offsetX, margin - shadow.offsetY);
+        QImage alpha;
+        if (source.image && isWholePixels(shadow.offsetX) && isWholePixels(shadow.offsetY)) {
+            alpha = shiftedAlpha(*source.image, coverageSize, int(displacement.dx()), int(displacement.dy()));
+        } else {
+            // A shape's fill covers a bitmap of its alpha alone exactly as it covers colour; any
+            // other drawing is drawn in colour and its alpha taken.
+            const bool alphaOnly = source.filledShape != nullptr;
+            QImage coverage(coverageSize, alphaOnly ? QImage::Format_Alpha8 : QImage::Format_ARGB32_Premultiplied);
+            if (coverage.isNull())
+                return nullptr;
+            coverage.fill(Qt::transparent);
+            {
+                QPainter painter(&coverage);
+                setUpPainter(painter, false);
+                drawing(painter, displacement);
+            }
+            alpha = alphaOnly ? std::move(coverage) : coverage.convertToFormat(QImage::Format_Alpha8);
         }
-        QImage alpha = coverage.convertToFormat(QImage::Format_Alpha8);
+        if (alpha.isNull())
+            return nullptr;
         gaussianBlur(alpha, sigma);
-        const QImage shadowPixels = tintedShadow(alpha, shadow.color);
-        if (shadowPixels.isNull())
-            return;
-        ontoPainter.drawImage(QPointF(-margin, -margin), shadowPixels);
+        ShadowPixels made{tintedShadow(alpha, shadow.color), margin};
+        if (made.pixels.isNull())
+            return nullptr;
+        if (!source.filledShape) {
+            scratchShadow = std::move(made);
+            return &scratchShadow;
+        }
+        lastFillShadow = FillShadow{*source.filledShape, source.fillColor, state.antialias, shadow, targetSize,
+                                    std::move(made)};
+        return &lastFillShadow->made;
     }
 
     void restore()
@@ -222,9 +342,17 @@ struct GraphicsContext::Impl {
         savedStates.pop_back();
     }
 
+    ~Impl() { endPainter(); }
+
     QImage bitmap;
     // Nothing has been drawn into the bitmap since it was made fully transparent.
     bool untouched = true;
+    std::optional<FillShadow> lastFillShadow;
+    ShadowPixels scratchShadow;
+    std::optional<QPainter> painter;
+    const QImage* painterTarget = nullptr;
+    std::vector<QPainterPath> painterClip;
+    bool painterAntialias = true;
     Size drawingSize;
     QTransform userToDevice;
     State state;
@@ -247,8 +375,17 @@ GraphicsContext::~GraphicsContext() = default;
 int GraphicsContext::pixelWidth() const { return d->bitmap.width(); }
 int GraphicsContext::pixelHeight() const { return d->bitmap.height(); }
 Size GraphicsContext::drawingSize() const { return d->drawingSize; }
-const QImage& GraphicsContext::bitmap() const { return d->bitmap; }
-Image GraphicsContext::image() const { return Image(d->bitmap, d->drawingSize); }
+const QImage& GraphicsContext::bitmap() const
+{
+    d->endPainter();
+    return d->bitmap;
+}
+
+Image GraphicsContext::image() const
+{
+    d->endPainter();
+    return Image(d->bitmap, d->drawingSize);
+}
 
 void GraphicsContext::saveGraphicsState()
 {
@@ -280,11 +417,12 @@ void GraphicsContext::fillRectReplacing(const Rect& r, const Color& c)
     QImage& target = d->targetForDrawing();
     if (target.isNull())
         return;
-    QPainter painter(&target);
-    d->setUpPainter(painter, true);
+    QPainter& painter = d->painterFor(target);
+    painter.save();
     d->useUserSpace(painter, QTransform());
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(toQRectF(r), color);
+    painter.restore();
 }
 
 void GraphicsContext::fillPath(const BezierPath& path)
@@ -296,7 +434,7 @@ void GraphicsContext::fillPath(const BezierPath& path)
             d->useUserSpace(painter, deviceToPainter);
             painter.fillPath(shape, color);
         },
-        d->userToDevice.mapRect(shape.controlPointRect()));
+        d->userToDevice.mapRect(shape.controlPointRect()), Impl::ShadowSource{&shape, color, nullptr});
 }
 
 void GraphicsContext::fillPathWithPattern(const BezierPath& path, const Image& tile)
@@ -411,6 +549,8 @@ void GraphicsContext::beginTransparencyLayer()
     // Composited without shadow and clip onto a bitmap that is still fully transparent, a layer
     // would leave exactly its own pixels there; it is then drawn in place and needs no bitmap.
     const bool inPlace = d->layers.empty() && d->untouched && !d->state.shadow && d->state.clip.empty();
+    if (!inPlace)
+        d->endPainter();
     saveGraphicsState();
     QImage pixels;
     if (!inPlace) {
@@ -427,16 +567,19 @@ void GraphicsContext::endTransparencyLayer()
 {
     if (d->layers.empty())
         return;
+    d->endPainter();
     Impl::Layer layer = std::move(d->layers.back());
     d->layers.pop_back();
     while (d->savedStates.size() >= layer.stateDepth)
         d->restore();
     if (layer.inPlace || layer.pixels.isNull())
         return;
-    d->draw([&](QPainter& painter, const QTransform& deviceToPainter) {
-        painter.setWorldTransform(deviceToPainter);
-        painter.drawImage(QPointF(0, 0), layer.pixels);
-    });
+    d->draw(
+        [&](QPainter& painter, const QTransform& deviceToPainter) {
+            painter.setWorldTransform(deviceToPainter);
+            painter.drawImage(QPointF(0, 0), layer.pixels);
+        },
+        std::nullopt, Impl::ShadowSource{nullptr, QColor(), &layer.pixels});
 }
 
 } // namespace lk

@@ -27,9 +27,9 @@ QByteArray Image::pngData(int compressionLevel) const
     return encodePng(m_pixels, compressionLevel, workerThreadCount());
 }
 
-static Image decode(QIODevice* device)
+static Image decode(QIODevice* device, const QByteArray& format)
 {
-    QImageReader reader(device);
+    QImageReader reader(device, format);
     reader.setAutoTransform(false);
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() > Image::kMaxDecodedPixels)
@@ -42,11 +42,14 @@ static Image decode(QIODevice* device)
 
 Image Image::fromData(const QByteArray& data)
 {
+    static const QByteArray pngSignature("\x89PNG\r\n\x1a\n", 8);
+    if (!data.startsWith(pngSignature))
+        return Image();
     QBuffer buffer;
     buffer.setData(data);
     if (!buffer.open(QIODevice::ReadOnly))
         return Image();
-    return decode(&buffer);
+    return decode(&buffer, QByteArrayLiteral("png"));
 }
 
 Image Image::fromFile(const QString& path)
@@ -54,7 +57,7 @@ Image Image::fromFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Image();
-    return decode(&file);
+    return decode(&file, QByteArray());
 }
 
 } // namespace lk

@@ -31,7 +31,10 @@ public:
     QByteArray pngData(int compressionLevel = kDefaultPngCompression) const;
 
     // Decoders never trust their input: undecodable or oversized data gives a null image.
+    // Bytes in memory are the pictures of project files, always PNG: no other decoder is tried,
+    // since Qt's BMP reader hands back stale memory for a BMP cut off before its pixels.
     static Image fromData(const QByteArray& data);
+    // A picture file of any format Qt reads, as users drop them on glyphs.
     static Image fromFile(const QString& path);
 
     bool operator==(const Image& other) const { return m_size == other.m_size && m_pixels == other.m_pixels; }

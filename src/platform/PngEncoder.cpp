@@ -26,9 +26,13 @@ constexpr int kFilterCount = 5;
 
 // Rows are filtered a byte at a time with the pixel to the left (a), above (b) and above-left (c);
 // the loops keep to plain arithmetic so that the compiler can run them on vectors.
-uchar paethPredictor(int a, int b, int c)
+// Sixteen bits hold every difference, which doubles the bytes per vector.
+uchar paethPredictor(short a, short b, short c)
 {
-    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+    const short up = short(b - c), left = short(a - c), both = short(up + left);
+    const short pa = up < 0 ? short(-up) : up;
+    const short pb = left < 0 ? short(-left) : left;
+    const short pc = both < 0 ? short(-both) : both;
     return uchar(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
 }
 

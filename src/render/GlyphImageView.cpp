@@ -82,7 +82,7 @@ void GlyphImageView::generateGlyphImageWithAttributes(const GlyphRenderAttribute
 
     const double w = requiredSizeWidth, h = requiredSizeHeight;
     // Written as negations so that a NaN or an infinity from a broken project is refused too.
-    if (!(w <= kMaxBitmapSide && h <= kMaxBitmapSide && w * h <= kMaxBitmapPixels)) {
+    if (!(w <= kMaxBitmapSide && h <= kMaxBitmapSide && (w < 1 || h < 1 || w * h <= kMaxBitmapPixels))) {
         refusedAsTooLarge = true;
         clippedRect = Rect();
         scratchImage = Image();

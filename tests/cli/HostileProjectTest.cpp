@@ -53,7 +53,7 @@ void PrintTo(const HostileCase& c, std::ostream* os)
     *os << c.name;
 }
 
-struct Run {
+struct RunResult {
     int status = -1;
     QStringList lines;
     QString report;
@@ -61,13 +61,13 @@ struct Run {
 
 // The command line's output after its two heading lines and the blank line, without the verbose
 // report and "Finished".
-Run runCommandLine(const QStringList& arguments, const QString& workingFolder)
+RunResult runCommandLine(const QStringList& arguments, const QString& workingFolder)
 {
     QProcess process;
     process.setWorkingDirectory(workingFolder);
     process.start(QStringLiteral(LETTERKILN_BINARY), arguments);
     process.waitForFinished(120000);
-    Run run;
+    RunResult run;
     run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     const QStringList output = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n');
     bool inReport = false;
@@ -146,7 +146,7 @@ void runHostileCase(const HostileCase& c)
     }
     const auto before = snapshot(folder);
 
-    const Run run = runCommandLine({projectPath, folder + QStringLiteral("/out/x"), QStringLiteral("-v")},
+    const RunResult run = runCommandLine({projectPath, folder + QStringLiteral("/out/x"), QStringLiteral("-v")},
                                    folder + QStringLiteral("/cwd"));
 
     EXPECT_EQ(run.status, c.status) << run.lines.join(u'\n').toStdString();
@@ -157,7 +157,8 @@ void runHostileCase(const HostileCase& c)
             const QRegularExpression pattern(QStringLiteral("^") + expected.mid(3) + QStringLiteral("$"));
             EXPECT_TRUE(pattern.match(run.lines.at(i)).hasMatch()) << run.lines.at(i).toStdString();
         } else {
-            EXPECT_EQ(run.lines.at(i), QString(expected).replace(QStringLiteral("{project}"), projectPath));
+            EXPECT_EQ(run.lines.at(i).toStdString(),
+                      QString(expected).replace(QStringLiteral("{project}"), projectPath).toStdString());
         }
     }
     for (const QString& fragment : c.reportHas)
@@ -234,6 +235,11 @@ struct NumericSetting {
     Outcome negative; // -1e12
 };
 
+void PrintTo(const NumericSetting& s, std::ostream* os)
+{
+    *os << s.key;
+}
+
 const QStringList kBothGlyphs = {QStringLiteral("chars count=2")};
 
 const std::vector<NumericSetting>& numericSettings()
@@ -265,15 +271,16 @@ const std::vector<NumericSetting>& numericSettings()
          {.lines = {"WARNING: Glyphs exceed texture atlas bounds"},
           .controlHas = {"spacing=8192,8192", "scaleW=8192 scaleH=8192 "}},
          {.controlHas = {"spacing=0,0"}}},
-        // Padding keeps to -8192 ... 8192; that much either way leaves no glyph to draw.
+        // Padding keeps to -8192 ... 8192; that much either way leaves no glyph to draw. The
+        // refused sizes show the clamped values: 'a' needs 18 x 22 pixels with a padding of 1.
         {"glyphPadding", {},
-         {.lines = bothGlyphsRefused(16403, 16407, 16404, 16413),
+         {.lines = bothGlyphsRefused(16400, 16404, 16401, 16410),
           .controlHas = {"padding=8192,8192,8192,8192", "chars count=0"}},
          {.controlHas = {"padding=-8192,-8192,-8192,-8192", "chars count=0"}}},
         // Lengths keep to -16384 ... 16384 pixels, widths and radii to 0 and above.
         {"glyphFixedWidth", {{"fixedWidthGlyphs", "true"}}, {.controlHas = {"xadvance=16423 "}},
          {.controlHas = {"xadvance=-16345 "}}},
-        {"outlineWidth", outline, {.lines = bothGlyphsRefused(16403, 16407, 16404, 16413), .controlHas = {"chars count=0"}},
+        {"outlineWidth", outline, {.lines = bothGlyphsRefused(16402, 16406, 16403, 16412), .controlHas = {"chars count=0"}},
          bothGlyphs},
         {"outlineSmoothness", outline, bothGlyphs, bothGlyphs},
         {"outlineMitreLimit", outline, bothGlyphs, bothGlyphs},
@@ -284,11 +291,11 @@ const std::vector<NumericSetting>& numericSettings()
          bothGlyphs},
         // Blur radii keep to 0 ... 8192, shadow offsets to -16384 ... 16384.
         {"shadowBlurRadius", shadow,
-         {.lines = bothGlyphsRefused(32787, 32791, 32788, 32797), .controlHas = {"chars count=0"}}, bothGlyphs},
-        {"shadowOffsetX", shadow, {.lines = bothGlyphsRefused(16403, 23, 16404, 29), .controlHas = {"chars count=0"}},
-         {.lines = bothGlyphsRefused(16403, 23, 16404, 29), .controlHas = {"chars count=0"}}},
-        {"shadowOffsetY", shadow, {.lines = bothGlyphsRefused(19, 16407, 20, 16413), .controlHas = {"chars count=0"}},
-         {.lines = bothGlyphsRefused(19, 16407, 20, 16413), .controlHas = {"chars count=0"}}},
+         {.lines = bothGlyphsRefused(16402, 16406, 16403, 16412), .controlHas = {"chars count=0"}}, bothGlyphs},
+        {"shadowOffsetX", shadow, {.lines = bothGlyphsRefused(16402, 22, 16403, 28), .controlHas = {"chars count=0"}},
+         {.lines = bothGlyphsRefused(16402, 22, 16403, 28), .controlHas = {"chars count=0"}}},
+        {"shadowOffsetY", shadow, {.lines = bothGlyphsRefused(18, 16406, 19, 16412), .controlHas = {"chars count=0"}},
+         {.lines = bothGlyphsRefused(18, 16406, 19, 16412), .controlHas = {"chars count=0"}}},
         {"shadowType", shadow, bothGlyphs, bothGlyphs},
         // An inner shadow needs no room of its own.
         {"innerShadowBlurRadius", innerShadow, bothGlyphs, bothGlyphs},
@@ -305,8 +312,7 @@ const std::vector<NumericSetting>& numericSettings()
     return settings;
 }
 
-// Each numeric setting as NaN (which JSON cannot hold: the file is refused), 1e12, -1e12 and
-// 1e400 (too large for a double: it reads as absent).
+// Each numeric setting as NaN (which JSON cannot hold: the file is refused), 1e12 and -1e12.
 std::vector<HostileCase> numericCases()
 {
     std::vector<HostileCase> cases;
@@ -322,12 +328,46 @@ std::vector<HostileCase> numericCases()
                          .controlHas = s.huge.controlHas, .reportHas = s.huge.reportHas});
         cases.push_back({.name = key + "_minus1e12", .settings = with("-1e12"), .lines = s.negative.lines,
                          .controlHas = s.negative.controlHas, .reportHas = s.negative.reportHas});
-        cases.push_back({.name = key + "_1e400", .settings = with("1e400")});
     }
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(NumericSettings, HostileProject, ::testing::ValuesIn(numericCases()), caseName);
+
+// 1e400 is too large for a double: it reads exactly as if the setting were not there.
+class NumberBeyondADouble : public ::testing::TestWithParam<NumericSetting> {};
+
+TEST_P(NumberBeyondADouble, readsAsAbsent)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const auto generate = [&](const QString& name, const Settings& settings) {
+        const QString folder = root.filePath(name);
+        EXPECT_TRUE(QDir().mkpath(folder));
+        const QString project = folder + QStringLiteral("/p.LetterkilnProject");
+        EXPECT_TRUE(test::writeBytes(project, projectText(settings, folder)));
+        RunResult run = runCommandLine({project, folder + QStringLiteral("/x"), QStringLiteral("-v")}, folder);
+        run.lines << QString::fromUtf8(test::readBytes(folder + QStringLiteral("/x.fnt")))
+                  << QString::fromLatin1(test::readBytes(folder + QStringLiteral("/x.png")).toBase64());
+        return run;
+    };
+    const NumericSetting& s = GetParam();
+    Settings beyond = s.context;
+    beyond.emplace_back(QLatin1String(s.key), QStringLiteral("1e400"));
+    // The base project's own value of the key is dropped by giving the key the JSON null.
+    Settings absent = s.context;
+    absent.emplace_back(QLatin1String(s.key), QStringLiteral("null"));
+    // The lines printed, then the control file and the picture.
+    const RunResult expected = generate(QStringLiteral("absent"), absent);
+    ASSERT_EQ(expected.status, 0);
+    const RunResult run = generate(QStringLiteral("beyond"), beyond);
+    EXPECT_EQ(run.status, expected.status);
+    EXPECT_EQ(run.report.toStdString(), expected.report.toStdString());
+    EXPECT_EQ(run.lines.join(u'\n').toStdString(), expected.lines.join(u'\n').toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(NumericSettings, NumberBeyondADouble, ::testing::ValuesIn(numericSettings()),
+                         [](const auto& info) { return std::string(info.param.key); });
 
 // A PNG of one opaque pixel.
 const char* const kOnePixelPng =
@@ -467,7 +507,7 @@ std::vector<HostileCase> projectCases()
          .controlHas = {"chars count=65536"}},
         // A glyph too large for its bitmap is named and left out; the others are generated.
         {.name = "oneGlyphTooLarge",
-         .settings = {{"currentFont", fontObject("13000")}, {"includedGlyphs", "\"|.\""}},
+         .settings = {{"currentFont", fontObject("16384")}, {"includedGlyphs", "\"|.\""}},
          .lines = {QStringLiteral("re:") + escaped(QStringLiteral("WARNING: Glyph '|' (U+007C) needs a bitmap of "))
                    + QStringLiteral("\\d+ x \\d+")
                    + escaped(QStringLiteral(" pixels, more than 16384 a side or 67108864 in all; it is left out"))},
@@ -481,7 +521,7 @@ std::vector<HostileCase> projectCases()
         // Glyphs that each fit but together could take too much memory refuse the run before
         // anything is rendered.
         {.name = "glyphBitmapsBeyondTheRunsLimit",
-         .settings = {{"currentFont", fontObject("4000")}, {"includedGlyphs", "\"abcdefghijklmnopqrstuvwxyz0123456789\""}},
+         .settings = {{"currentFont", fontObject("6000")}, {"includedGlyphs", "\"abcdefghijklmnopqrstuvwxyz0123456789\""}},
          .status = 1,
          .lines = {QStringLiteral("re:The glyph bitmaps could need \\d+ MiB, more than the 1024 MiB one run may use: "
                                   "lower the font size, the number of glyphs, the padding, the outline or the shadow")},
@@ -558,10 +598,10 @@ std::vector<HostileCase> fontCases()
          .files = {},
          .font = [] { return test::withZeroUnitsPerEm(renamedFont()); }},
         // The pairs that lie inside the table are exported; the claimed rest is never read.
-        {.name = "kernCountAsInTheTable", .settings = kerningLetters, .controlHas = {"kernings count=5"}, .font = renamedFont},
+        {.name = "kernCountAsInTheTable", .settings = kerningLetters, .controlHas = {"kernings count=6"}, .font = renamedFont},
         {.name = "kernCountLargerThanTheTable",
          .settings = kerningLetters,
-         .controlHas = {"kernings count=5"},
+         .controlHas = {"kernings count=6"},
          .font = [] { return test::withKernPairCount(renamedFont(), 0xFFFF); }},
         // A glyph without an outline draws nothing and is left out; the others are generated.
         {.name = "glyphWithoutOutline",
