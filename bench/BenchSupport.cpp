@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QVariant>
 #include <cstdlib>
+#include <malloc.h>
 #include <memory>
 #include <string>
 
@@ -143,7 +144,9 @@ int allCores()
 
 void resetPeakMemory()
 {
-    // Writing 5 resets the kernel's high-water mark of this process's resident set.
+    // Memory the allocator kept from earlier runs goes back first, so that it does not count; then
+    // writing 5 resets the kernel's high-water mark of this process's resident set.
+    malloc_trim(0);
     QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
     if (clearRefs.open(QIODevice::WriteOnly))
         clearRefs.write("5");

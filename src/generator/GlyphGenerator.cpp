@@ -64,8 +64,8 @@ bool isTooLargeForABitmap(Size size)
 // Per-glyph deltas are clamped like the font-wide ones; values within range keep their form.
 void clampGlyphMetricDeltas(QVariantMap& entry)
 {
+    const SettingsDictionary reader(entry);
     for (const char* key : {"xAdvanceDelta", "xOffsetDelta", "yOffsetDelta"}) {
-        const SettingsDictionary reader(entry);
         const std::optional<double> value = reader.numberForKey(QLatin1String(key));
         if (!value)
             continue;

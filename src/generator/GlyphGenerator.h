@@ -5,6 +5,7 @@
 //
 // The implementation is spread over one file per stage:
 //   GlyphGenerator.cpp   reading the settings, size and scale, font check, report
+//   SettingLimits.cpp    the ranges settings are read into, the limits of one run
 //   GlyphSet.cpp         the included glyph records and their resolution to glyphs
 //   GlyphCache.cpp       glyph records, per-glyph adjustments, rendering
 //   LineMetrics.cpp      line height, base, y offsets

@@ -24,6 +24,9 @@ double clampedSetting(double value, double low, double high)
 
 double glyphBitmapPixelsAtMost(Size outlineSize, const GlyphBitmapRoom& room)
 {
+    // An outline of no size (a space, a glyph the font lacks) draws nothing at all.
+    if (outlineSize.width == 0 && outlineSize.height == 0)
+        return 0;
     // The renderer's own sizes: half a pixel for the anti-aliased edge, a pixel of lead, the
     // padding on both sides, then the outline's growth for its style and the shadow's room.
     double width = outlineSize.width + 1.5 + 2 * room.padding;

@@ -7,8 +7,11 @@
 #include "platform/FontFileFixtures.h"
 #include "platform/MalformedFontFixtures.h"
 
+#include "generator/GlyphGenerator.h"
+#include "generator/SettingLimits.h"
 #include "platform/Font.h"
 #include "platform/FontService.h"
+#include "project/ProjectFile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -502,8 +505,9 @@ std::vector<HostileCase> projectCases()
          .status = 1,
          .lines = {"The project includes 65537 glyphs, more than the 65536 one run can generate"},
          .files = {}},
+        // Spaces draw nothing, so even with the largest padding they cost no bitmap memory.
         {.name = "theLargestSet",
-         .settings = {{"includedGlyphs", jsonString(65536, u' ')}},
+         .settings = {{"includedGlyphs", jsonString(65536, u' ')}, {"glyphPadding", "8192"}},
          .controlHas = {"chars count=65536"}},
         // A glyph too large for its bitmap is named and left out; the others are generated.
         {.name = "oneGlyphTooLarge",
@@ -543,6 +547,55 @@ std::vector<HostileCase> projectCases()
 }
 
 INSTANTIATE_TEST_SUITE_P(Projects, HostileProject, ::testing::ValuesIn(projectCases()), caseName);
+
+// The run's memory limit rests on an upper bound of every glyph bitmap, worked out before the
+// glyphs render; it must hold for the renderer's own sizes, whatever the effects, and stay close.
+TEST(GlyphBitmapBound, coversWhatTheRendererAllocates)
+{
+    const Settings variants[] = {
+        {},
+        {{"glyphPadding", "7"}},
+        {{"glyphPadding", "-3"}},
+        {{"outline", "true"}, {"outlineWidth", "5.5"}, {"outlineStyle", "0"}},
+        {{"outline", "true"}, {"outlineWidth", "5.5"}, {"outlineStyle", "1"}},
+        {{"outline", "true"}, {"outlineWidth", "5.5"}, {"outlineStyle", "2"}},
+        {{"outline", "true"}, {"outlineWidth", "5.5"}, {"outlineStyle", "7"}, {"shadow", "true"}},
+        {{"shadow", "true"}, {"shadowBlurRadius", "6"}, {"shadowOffsetX", "-9"}, {"shadowOffsetY", "4"}},
+        {{"outline", "true"}, {"outlineWidth", "3"}, {"outlineStyle", "2"}, {"shadow", "true"},
+         {"shadowBlurRadius", "2"}, {"shadowOffsetX", "12"}, {"shadowOffsetY", "-12"}, {"glyphPadding", "4"}},
+    };
+    for (const Settings& variant : variants) {
+        Settings settings = variant;
+        settings.emplace_back(QStringLiteral("includedGlyphs"), QStringLiteral("\"aW.|g\""));
+        const ProjectReadResult read = readProjectData(projectText(settings, QString()), QStringLiteral("bound"));
+        ASSERT_TRUE(read.settings);
+        GlyphGenerator generator(*read.settings);
+        generator.updateGlyphCache();
+        GlyphBitmapRoom room;
+        room.padding = generator.glyphPadding;
+        room.outline = generator.outline;
+        room.outlineWidth = generator.outlineWidth;
+        room.outlineStyle = generator.outlineStyle;
+        room.shadow = generator.shadow;
+        room.shadowBlurRadius = generator.shadowBlurRadius;
+        room.shadowOffsetX = generator.shadowOffsetX;
+        room.shadowOffsetY = generator.shadowOffsetY;
+        std::vector<double> bounds;
+        for (const auto& record : generator.glyphArray)
+            bounds.push_back(glyphBitmapPixelsAtMost(record->metrics.size, room));
+        generator.generateGlyphs();
+        for (size_t i = 0; i < bounds.size(); ++i) {
+            const GlyphImageView& record = *generator.glyphArray[i];
+            SCOPED_TRACE(record.character.toStdString() + " with " + projectText(variant, QString()).toStdString());
+            // The renderer allocates only a bitmap of at least a pixel a side within its limits.
+            const double w = record.requiredSizeWidth, h = record.requiredSizeHeight;
+            if (record.refusedAsTooLarge || w < 1 || h < 1)
+                continue;
+            EXPECT_GE(bounds[i], w * h);
+            EXPECT_LE(bounds[i], (w + 2) * (h + 2));
+        }
+    }
+}
 
 // Fonts: a copy of DejaVu Sans renamed DejaVx Sans, so that only the file provides it, broken in
 // one way each.
