@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         generator.generateGlyphs();
         generator.layoutTextureAtlas();
         (void)generator.generateTextureAtlasWithOutline(false);
-    } catch (const lk::FontMissingError&) {
-        // The project's font is missing and substitution is off: the run ends here, as it should.
+    } catch (const lk::GenerationRefusedError&) {
+        // The font is missing or the project asks for more than a run may allocate: the run ends here.
     }
     return 0;
 }

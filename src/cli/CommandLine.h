@@ -7,7 +7,8 @@ namespace lk {
 bool isCommandLineSwitch(const char* argument);
 
 // Runs the command-line mode; 0 once a generation has run, 1 after a refusal. The project's font
-// missing without substitution ends the run with FontMissingError from inside the generator.
+// missing without substitution, or a project asking for more than a run may allocate, ends the run
+// with a GenerationRefusedError from inside the generator.
 int commandLineMain(int argc, char** argv);
 
 } // namespace lk

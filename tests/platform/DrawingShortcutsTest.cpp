@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 
 namespace lk {
 namespace {
@@ -58,18 +59,31 @@ void drawStyledLayer(GraphicsContext& c, const BezierPath& shape)
 
 TEST(DrawingShortcuts, LayerOnAnUntouchedBitmapLeavesWhatACompositedLayerLeaves)
 {
+    enum Enclosing { Nothing, Shadowed, Clipped };
     const BezierPath shape = ovalPath(Rect(8, 6, 30, 36));
-    GraphicsContext inPlace(48, 48);
-    drawStyledLayer(inPlace, shape);
+    for (const Enclosing enclosing : {Nothing, Shadowed, Clipped}) {
+        const auto draw = [&](GraphicsContext& c) {
+            if (enclosing == Shadowed)
+                c.setShadow(Shadow{-3, 2, 2, Color{0.3, 0, 0, 0.7}});
+            if (enclosing == Clipped)
+                c.clipToPath(ovalPath(Rect(0, 0, 30, 30)));
+            drawStyledLayer(c, shape);
+        };
+        GraphicsContext untouched(48, 48);
+        draw(untouched);
 
-    // An invisible fill touches the bitmap without changing it: the layer gets a bitmap of its own.
-    GraphicsContext composited(48, 48);
-    composited.setFillColor(Color::clear());
-    composited.fillPath(rectPath(Rect(0, 0, 48, 48)));
-    drawStyledLayer(composited, shape);
+        // An invisible fill touches the bitmap without changing it: the layer gets a bitmap of its
+        // own and is composited.
+        GraphicsContext touched(48, 48);
+        touched.saveGraphicsState();
+        touched.setFillColor(Color::clear());
+        touched.fillPath(rectPath(Rect(0, 0, 48, 48)));
+        touched.restoreGraphicsState();
+        draw(touched);
 
-    EXPECT_EQ(inPlace.bitmap(), composited.bitmap());
-    EXPECT_GT(qAlpha(inPlace.bitmap().pixel(24, 24)), 0);
+        EXPECT_EQ(untouched.bitmap(), touched.bitmap()) << "enclosing " << enclosing;
+        EXPECT_GT(qAlpha(untouched.bitmap().pixel(20, 30)), 0) << "enclosing " << enclosing;
+    }
 }
 
 // Fills the shape with the shadow twice, the second time with `secondShadow`; with `evict`, a fill
@@ -150,8 +164,9 @@ TEST(DrawingShortcuts, BlurOfAnImageIsThatOfItWithTransparentPixelsAdded)
                                                 : shapes.bitmap();
         QImage padded(128, 192, format);
         padded.fill(Qt::transparent);
+        const int rowBytes = image.width() * image.depth() / 8;
         for (int y = 0; y < image.height(); ++y)
-            std::copy_n(image.constScanLine(y), image.bytesPerLine(), padded.scanLine(y));
+            std::copy_n(image.constScanLine(y), rowBytes, padded.scanLine(y));
 
         gaussianBlur(image, 3.5);
         gaussianBlur(padded, 3.5);

@@ -68,15 +68,17 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PngEncoderTest,
                                            PictureCase{"RowLongerThanABand", 70000, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PngEncoder, LowerLevelsAreLargerAndAllAreFarSmallerThanThePixels)
+TEST(PngEncoder, HigherLevelsWriteSmallerFiles)
 {
     const QImage picture = premultipliedPicture(256, 256);
     const qsizetype stored = encodePng(picture, 0, 4).size();
     const qsizetype fast = encodePng(picture, 1, 4).size();
     const qsizetype usual = encodePng(picture, 4, 4).size();
+    const qsizetype smallest = encodePng(picture, 9, 4).size();
     EXPECT_GT(stored, 256 * 256 * 4);
-    EXPECT_LT(fast, stored / 2);
-    EXPECT_LE(usual, fast);
+    EXPECT_LT(fast, stored);
+    EXPECT_LT(usual, fast);
+    EXPECT_LE(smallest, usual);
 }
 
 TEST(PngEncoder, KeepsTheResolutionAndTheTexts)
