@@ -161,7 +161,7 @@ void GlyphGenerator::generateExportWithFileName(const QString& basePath)
         if (!writeGlyphPictures(glyphsByCharacterCode(glyphArray), basePath + QStringLiteral(".atlas"), exportType))
             return;
         if (pngOutline)
-            writeFile(outlinePath, atlasPngData(*this, true));
+            writeFileAtomically(outlinePath, atlasPngData(*this, true));
         return;
     }
 
@@ -178,10 +178,12 @@ void GlyphGenerator::generateExportWithFileName(const QString& basePath)
     const ExportRecord record = buildExportRecord(basePath, controlFileName);
     writeControlFile(record, exportType);
 
+    // Atomic like the control file: a failed write must not leave a cut-short picture in place
+    // of a good one.
     const AtlasPictures made = pictures.get();
-    writeFile(basePath + QStringLiteral(".png"), made.atlas);
+    writeFileAtomically(basePath + QStringLiteral(".png"), made.atlas);
     if (pngOutline)
-        writeFile(outlinePath, made.outline);
+        writeFileAtomically(outlinePath, made.outline);
 }
 
 } // namespace lk

@@ -458,27 +458,30 @@ TEST_P(ExportFailure, readOnlyDestinationWritesNothingAndSucceeds)
     EXPECT_TRUE(test::entriesUnder(working.path()).isEmpty());
 }
 
-// The files cannot grow past 64 bytes, so every write fails part way. The control file is
-// written through a temporary file, so the one from an earlier export stays as it was and no
-// temporary file is left beside it.
-TEST_P(ExportFailure, failedControlFileWriteKeepsTheEarlierFile)
+// The files cannot grow past 64 bytes, so every write fails part way. Control files and
+// pictures are written through temporary files, so the ones from an earlier export stay as they
+// were and no temporary file is left beside them.
+TEST_P(ExportFailure, failedWritesKeepTheEarlierFiles)
 {
     QTemporaryDir folder;
-    const QString controlFile = folder.filePath(QString::fromUtf8(GetParam().controlFile));
-    const QByteArray earlier = "an earlier export's control file, longer than the limit of the failing run\n";
-    {
-        QFile file(controlFile);
+    const QByteArray earlier = "an earlier export's file, longer than the limit of the failing run\n";
+    QStringList earlierFiles{QString::fromUtf8(GetParam().controlFile)};
+    if (!isSpriteKit(GetParam()))
+        earlierFiles << QStringLiteral("B.png");
+    for (const QString& name : earlierFiles) {
+        QFile file(folder.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_EQ(file.write(earlier), earlier.size());
     }
     const FullResult result =
         exportTo(QStringLiteral("B"), {QStringLiteral("-fo"), QString::fromUtf8(GetParam().token)}, folder.path(), 64);
     expectQuietRun(result);
-    EXPECT_EQ(test::readBytes(controlFile), earlier);
-    // The folder of glyph pictures is made but stays empty, for the pictures go through
-    // temporary files too; the atlas is written in place and is cut short.
-    QStringList expected{QString::fromUtf8(GetParam().controlFile),
-                         isSpriteKit(GetParam()) ? QStringLiteral("B.atlas") : QStringLiteral("B.png")};
+    for (const QString& name : earlierFiles)
+        EXPECT_EQ(test::readBytes(folder.filePath(name)), earlier) << name.toStdString();
+    // The folder of glyph pictures is made but stays empty.
+    QStringList expected = earlierFiles;
+    if (isSpriteKit(GetParam()))
+        expected << QStringLiteral("B.atlas");
     expected.sort();
     EXPECT_EQ(test::entriesUnder(folder.path()), expected);
 }
