@@ -6,7 +6,10 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <functional>
 #include <numbers>
 #include <vector>
@@ -97,14 +100,32 @@ bool isWholePixels(double offset)
     return offset == std::trunc(offset) && std::fabs(offset) < 1e6;
 }
 
+// A fully transparent bitmap in zeroed memory. Large bitmaps come from pages the system zeroes
+// when they are first touched, so that the parts nothing is drawn on cost neither clearing nor
+// memory.
+QImage transparentBitmap(QSize size, QImage::Format format)
+{
+    if (size.isEmpty())
+        return QImage();
+    const int bytesPerPixel = format == QImage::Format_Alpha8 ? 1 : 4;
+    // Rows start on 32-bit boundaries, as Qt's own bitmaps' do.
+    const qint64 bytesPerLine = (qint64(size.width()) * bytesPerPixel + 3) / 4 * 4;
+    if (bytesPerLine > std::numeric_limits<int>::max() || qint64(size.height()) > PTRDIFF_MAX / bytesPerLine)
+        return QImage();
+    void* pixels = std::calloc(size_t(size.height()), size_t(bytesPerLine));
+    if (!pixels)
+        return QImage();
+    return QImage(static_cast<uchar*>(pixels), size.width(), size.height(), qsizetype(bytesPerLine), format,
+                  [](void* allocated) { std::free(allocated); }, pixels);
+}
+
 // The alpha of a premultiplied RGBA image moved by whole pixels into a transparent bitmap of the
 // given size: what drawing the image there would leave in the bitmap's alpha.
 QImage shiftedAlpha(const QImage& image, QSize size, int dx, int dy)
 {
-    QImage alpha(size, QImage::Format_Alpha8);
+    QImage alpha = transparentBitmap(size, QImage::Format_Alpha8);
     if (alpha.isNull())
         return alpha;
-    alpha.fill(0);
     const QRect placed = QRect(QPoint(dx, dy), image.size()).intersected(alpha.rect());
     for (int y = placed.top(); y <= placed.bottom(); ++y) {
         const uchar* in = image.constScanLine(y - dy) + 4 * (placed.left() - dx) + 3;
@@ -118,6 +139,11 @@ QImage shiftedAlpha(const QImage& image, QSize size, int dx, int dy)
 bool sameClips(const std::vector<QPainterPath>& a, const std::vector<QPainterPath>& b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameElements);
+}
+
+bool isWholePixelRect(const QRectF& r)
+{
+    return isWholePixels(r.x()) && isWholePixels(r.y()) && isWholePixels(r.width()) && isWholePixels(r.height());
 }
 
 // Whether two device rectangles, each grown by the reach of anti-aliasing, meet.
@@ -151,11 +177,9 @@ struct GraphicsContext::Impl {
     using Drawing = std::function<void(QPainter& painter, const QTransform& deviceToPainter)>;
 
     Impl(int pixelWidth, int pixelHeight, Size size)
-        : bitmap(std::max(pixelWidth, 0), std::max(pixelHeight, 0), QImage::Format_RGBA8888_Premultiplied)
+        : bitmap(transparentBitmap(QSize(pixelWidth, pixelHeight), QImage::Format_RGBA8888_Premultiplied))
         , drawingSize(size)
     {
-        if (!bitmap.isNull())
-            bitmap.fill(Qt::transparent);
         const auto scale = [](int pixels, double units) {
             return std::isfinite(units) && units > 0 ? pixels / units : 1.0;
         };
@@ -310,10 +334,10 @@ struct GraphicsContext::Impl {
             // A shape's fill covers a bitmap of its alpha alone exactly as it covers colour; any
             // other drawing is drawn in colour and its alpha taken.
             const bool alphaOnly = source.filledShape != nullptr;
-            QImage coverage(coverageSize, alphaOnly ? QImage::Format_Alpha8 : QImage::Format_ARGB32_Premultiplied);
+            QImage coverage =
+                transparentBitmap(coverageSize, alphaOnly ? QImage::Format_Alpha8 : QImage::Format_ARGB32_Premultiplied);
             if (coverage.isNull())
                 return nullptr;
-            coverage.fill(Qt::transparent);
             {
                 QPainter painter(&coverage);
                 setUpPainter(painter, false);
@@ -537,9 +561,15 @@ void GraphicsContext::drawImage(const Image& image, const Rect& destination, con
     }
     // Drawn in device space, so that the image stays upright.
     const QRectF destinationPixels = d->userToDevice.mapRect(toQRectF(destination));
+    const bool unscaled = isWholePixelRect(sourcePixels) && destinationPixels.size() == sourcePixels.size();
     d->draw([&](QPainter& painter, const QTransform& deviceToPainter) {
         painter.setWorldTransform(deviceToPainter);
         painter.setOpacity(clamp01(opacity));
+        // Moved by whole pixels and not scaled, every pixel lands on one pixel: smoothing has
+        // nothing to blend, and without it Qt copies the pixels by its fast path.
+        if (unscaled && isWholePixelRect(deviceToPainter.mapRect(destinationPixels))
+            && deviceToPainter.type() <= QTransform::TxTranslate)
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         painter.drawImage(destinationPixels, image.pixels(), sourcePixels);
     });
 }
@@ -554,9 +584,7 @@ void GraphicsContext::beginTransparencyLayer()
     saveGraphicsState();
     QImage pixels;
     if (!inPlace) {
-        pixels = QImage(d->bitmap.size(), QImage::Format_RGBA8888_Premultiplied);
-        if (!pixels.isNull())
-            pixels.fill(Qt::transparent);
+        pixels = transparentBitmap(d->bitmap.size(), QImage::Format_RGBA8888_Premultiplied);
     }
     d->layers.push_back(Impl::Layer{std::move(pixels), d->savedStates.size(), inPlace});
     // The enclosing shadow falls on the layer's composite, not on what is drawn inside it.

@@ -1,10 +1,10 @@
 #include "platform/WorkerPool.h"
 
-#include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <mutex>
 
@@ -38,25 +38,35 @@ void forEachIndexInParallel(qsizetype count, int workers, const std::function<vo
     }
 
     const int tasks = int(std::min<qsizetype>(std::clamp(workers, 1, kMaxWorkers), count));
-    std::atomic<qsizetype> next{0};
-    std::mutex failureLock;
+    // The standard library's atomics and locks, which thread checkers see through, hand the work
+    // over: everything written before the counter's release is seen by the workers that take
+    // indices from it, and everything the workers wrote is seen once the last one has signalled.
+    std::atomic<qsizetype> next;
+    next.store(0, std::memory_order_release);
+    std::mutex lock;
+    std::condition_variable allDone;
+    int running = tasks;
     std::exception_ptr failure;
-    QSemaphore finished;
     for (int t = 0; t < tasks; ++t) {
         pool->start([&] {
+            std::exception_ptr thrown;
             try {
-                for (qsizetype i = next.fetch_add(1); i < count; i = next.fetch_add(1))
+                for (qsizetype i = next.fetch_add(1, std::memory_order_acq_rel); i < count;
+                     i = next.fetch_add(1, std::memory_order_acq_rel))
                     job(i);
             } catch (...) {
-                const std::lock_guard<std::mutex> hold(failureLock);
-                if (!failure)
-                    failure = std::current_exception();
-                next.store(count);
+                thrown = std::current_exception();
+                next.store(count, std::memory_order_release);
             }
-            finished.release();
+            const std::lock_guard<std::mutex> hold(lock);
+            if (thrown && !failure)
+                failure = thrown;
+            if (--running == 0)
+                allDone.notify_one();
         });
     }
-    finished.acquire(tasks);
+    std::unique_lock<std::mutex> wait(lock);
+    allDone.wait(wait, [&] { return running == 0; });
     if (failure)
         std::rethrow_exception(failure);
 }
