@@ -23,19 +23,19 @@ GlyphGenerator halfSizeGenerator()
     return GlyphGenerator(settings);
 }
 
-struct RecordSpec {
+struct RecordShape {
     quint16 charID;
     Rect clippedRect;
     bool hasImage;
     bool manual;
 };
 
-void addRecord(GlyphGenerator& generator, const RecordSpec& spec)
+void addRecord(GlyphGenerator& generator, const RecordShape& shape)
 {
-    auto record = std::make_unique<GlyphImageView>(0, spec.charID, QString(QChar(spec.charID)), generator.currentFont);
-    record->clippedRect = spec.clippedRect;
-    record->manualImage = spec.manual;
-    if (spec.hasImage) {
+    auto record = std::make_unique<GlyphImageView>(0, shape.charID, QString(QChar(shape.charID)), generator.currentFont);
+    record->clippedRect = shape.clippedRect;
+    record->manualImage = shape.manual;
+    if (shape.hasImage) {
         QImage pixels(4, 4, QImage::Format_RGBA8888_Premultiplied);
         pixels.fill(Qt::white);
         record->image = Image(pixels);
@@ -45,7 +45,7 @@ void addRecord(GlyphGenerator& generator, const RecordSpec& spec)
 
 struct LineHeightCase {
     const char* name;
-    std::vector<RecordSpec> records;
+    std::vector<RecordShape> records;
     double expected; // < 0: the font height (ascender plus the descender's magnitude)
 };
 
@@ -71,8 +71,8 @@ class LineHeight : public ::testing::TestWithParam<LineHeightCase> {};
 TEST_P(LineHeight, isTheTallestGlyphOrTheFontHeight)
 {
     GlyphGenerator generator = halfSizeGenerator();
-    for (const RecordSpec& spec : GetParam().records)
-        addRecord(generator, spec);
+    for (const RecordShape& shape : GetParam().records)
+        addRecord(generator, shape);
     const double fontHeight = generator.currentFont.ascender() + std::fabs(generator.currentFont.descender());
     ASSERT_GT(fontHeight, 15);
     ASSERT_LT(fontHeight, 44);
