@@ -133,15 +133,7 @@ void dropPicturesTooLargeForAGlyph(GlyphGenerator& generator)
 // before anything is rendered when their upper bound passes the limit of one run.
 void refuseGlyphBitmapsBeyondTheLimit(const GlyphGenerator& generator)
 {
-    GlyphBitmapRoom room;
-    room.padding = generator.glyphPadding;
-    room.outline = generator.outline;
-    room.outlineWidth = generator.outlineWidth;
-    room.outlineStyle = generator.outlineStyle;
-    room.shadow = generator.shadow;
-    room.shadowBlurRadius = generator.shadowBlurRadius;
-    room.shadowOffsetX = generator.shadowOffsetX;
-    room.shadowOffsetY = generator.shadowOffsetY;
+    const GlyphBitmapRoom room = generator.glyphBitmapRoom();
     double pixels = 0;
     for (const std::unique_ptr<GlyphImageView>& record : generator.glyphArray) {
         // A user's picture is already in memory and is not redrawn.
@@ -172,6 +164,20 @@ void reportGlyphsTooLargeToRender(const GlyphGenerator& generator)
 }
 
 } // namespace
+
+GlyphBitmapRoom GlyphGenerator::glyphBitmapRoom() const
+{
+    GlyphBitmapRoom room;
+    room.padding = glyphPadding;
+    room.outline = outline;
+    room.outlineWidth = outlineWidth;
+    room.outlineStyle = outlineStyle;
+    room.shadow = shadow;
+    room.shadowBlurRadius = shadowBlurRadius;
+    room.shadowOffsetX = shadowOffsetX;
+    room.shadowOffsetY = shadowOffsetY;
+    return room;
+}
 
 GlyphGenerator::GlyphGenerator(const SettingsDictionary& projectDictionary)
 {

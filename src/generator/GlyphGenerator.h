@@ -16,6 +16,7 @@
 //   ExportDriver.cpp     control file, atlas PNG, per-glyph folders, outline PNG
 
 #include "generator/KerningTable.h"
+#include "generator/SettingLimits.h"
 #include "platform/Color.h"
 #include "platform/Font.h"
 #include "platform/Geometry.h"
@@ -75,6 +76,9 @@ public:
     void updateGlyphCache();
     void generateGlyphs();
     SettingsDictionary renderAttributes() const;
+
+    // What a glyph's bitmap adds to its outline's bounds under this run's settings.
+    GlyphBitmapRoom glyphBitmapRoom() const;
 
     // Line metrics
     double getLineHeightForFont() const;

@@ -571,15 +571,7 @@ TEST(GlyphBitmapBound, coversWhatTheRendererAllocates)
         ASSERT_TRUE(read.settings);
         GlyphGenerator generator(*read.settings);
         generator.updateGlyphCache();
-        GlyphBitmapRoom room;
-        room.padding = generator.glyphPadding;
-        room.outline = generator.outline;
-        room.outlineWidth = generator.outlineWidth;
-        room.outlineStyle = generator.outlineStyle;
-        room.shadow = generator.shadow;
-        room.shadowBlurRadius = generator.shadowBlurRadius;
-        room.shadowOffsetX = generator.shadowOffsetX;
-        room.shadowOffsetY = generator.shadowOffsetY;
+        const GlyphBitmapRoom room = generator.glyphBitmapRoom();
         std::vector<double> bounds;
         for (const auto& record : generator.glyphArray)
             bounds.push_back(glyphBitmapPixelsAtMost(record->metrics.size, room));
