@@ -142,6 +142,15 @@ struct AtlasPictures {
     QByteArray outline;
 };
 
+AtlasPictures atlasPictures(const GlyphGenerator& generator)
+{
+    AtlasPictures made;
+    made.atlas = atlasPngData(generator, false);
+    if (generator.pngOutline)
+        made.outline = atlasPngData(generator, true);
+    return made;
+}
+
 } // namespace
 
 void GlyphGenerator::exportWithFileName(const QString& basePath)
@@ -167,14 +176,19 @@ void GlyphGenerator::generateExportWithFileName(const QString& basePath)
 
     // The atlas pictures follow from the layout alone, so they are composed and compressed on a
     // thread of their own while the record is built and the control file written. Building the
-    // record changes nothing the pictures read: only the advances of glyphs that had none.
-    std::future<AtlasPictures> pictures = std::async(std::launch::async, [this] {
-        AtlasPictures made;
-        made.atlas = atlasPngData(*this, false);
-        if (pngOutline)
-            made.outline = atlasPngData(*this, true);
-        return made;
-    });
+    // record changes nothing the pictures read: only the advances of glyphs that had none. One
+    // worker means one thread at a time: the pictures then follow the control file, made on one
+    // pool thread, where the painter keeps its fills to itself.
+    const bool oneWorker = workerThreadCount() == 1;
+    std::future<AtlasPictures> pictures =
+        std::async(oneWorker ? std::launch::deferred : std::launch::async, [this, oneWorker] {
+            AtlasPictures made;
+            if (oneWorker)
+                forEachIndexInParallel(1, 1, [&](qsizetype) { made = atlasPictures(*this); });
+            else
+                made = atlasPictures(*this);
+            return made;
+        });
     const ExportRecord record = buildExportRecord(basePath, controlFileName);
     writeControlFile(record, exportType);
 
