@@ -5,7 +5,6 @@
 
 #include "project/ProjectFile.h"
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -88,14 +87,3 @@ BENCHMARK(DefaultProjectProcess)
 } // namespace
 
 } // namespace lk::bench
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

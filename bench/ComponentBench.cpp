@@ -10,7 +10,6 @@
 #include "platform/PngEncoder.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QImageWriter>
 
 namespace lk::bench {
@@ -95,14 +94,3 @@ BENCHMARK(BlurAtRadius)->ArgName("radius")->Arg(2)->Arg(6)->Arg(24)->Arg(96)->Un
 } // namespace
 
 } // namespace lk::bench
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

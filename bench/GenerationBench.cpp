@@ -6,7 +6,6 @@
 
 #include "generator/GlyphGenerator.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 namespace lk::bench {
@@ -94,14 +93,3 @@ BENCHMARK(W2_Repertoire45pt)->Apply(threadCounts);
 } // namespace
 
 } // namespace lk::bench
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
