@@ -1,6 +1,6 @@
 #include "cli/CommandLine.h"
 
-#include "cli/ApplicationInfo.h"
+#include "platform/ApplicationInfo.h"
 #include "cli/CommandLineSwitches.h"
 #include "cli/CommandLineTexts.h"
 #include "generator/GlyphGenerator.h"

@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 #include "generator/GlyphGenerator.h"
+#include "workspace/WindowedApplication.h"
 
 #include <cstdio>
 
@@ -17,6 +18,6 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    std::printf("Letterkiln: the windowed application is not part of this build yet.\n");
-    return 1;
+    // Without a switch every argument is a project to open; only this road creates a QApplication.
+    return lk::windowedApplicationMain(argc, argv);
 }

@@ -65,13 +65,25 @@ QVariant Model::valueForKey(const QString& key) const
     return m_dictionary.value(key);
 }
 
-void Model::setValue(const QString& key, const QVariant& value)
+bool Model::setValue(const QString& key, const QVariant& value)
 {
-    const QVariant stored = value.isValid() && !value.isNull() ? value : QVariant::fromValue(qint64(0));
+    if (!value.isValid() || value.isNull())
+        return false;
     if (registersUndo())
-        m_undoStack->push(new ModelValueChange(*this, key, m_dictionary.value(key), stored));
+        m_undoStack->push(new ModelValueChange(*this, key, m_dictionary.value(key), value));
     else
-        storeValue(key, stored);
+        storeValue(key, value);
+    return true;
+}
+
+void Model::removeValueForKey(const QString& key)
+{
+    if (!m_dictionary.contains(key))
+        return;
+    if (registersUndo())
+        m_undoStack->push(new ModelValueChange(*this, key, m_dictionary.value(key), QVariant()));
+    else
+        storeValue(key, QVariant());
 }
 
 void Model::storeValue(const QString& key, const QVariant& value)

@@ -28,9 +28,17 @@ public:
     bool undoRegistrationEnabled() const { return m_undoRegistrationEnabled; }
     void setUndoRegistrationEnabled(bool enabled) { m_undoRegistrationEnabled = enabled; }
 
+    // Replaces the whole dictionary (opening, reverting) without an undo step or an announcement:
+    // taking the settings into use afterwards announces what the workspace must see.
+    void setModelDictionary(SettingsDictionary modelDictionary) { m_dictionary = std::move(modelDictionary); }
+
     QVariant valueForKey(const QString& key) const;
-    // Stores the value (an empty one as the integer 0) as one undo step named after the key.
-    void setValue(const QString& key, const QVariant& value);
+    // Stores the value as one undo step named after the key. An empty value changes nothing:
+    // a control that gives no value (a family without a font) must not wipe the setting.
+    // Returns whether the value was stored.
+    bool setValue(const QString& key, const QVariant& value);
+    // Takes the key away as one undo step named after it (clearing the fill picture).
+    void removeValueForKey(const QString& key);
 
     // The per-glyph adjustments: glyphMetrics[character][key], and a character's whole entry.
     QVariant metricValueForCharacter(const QString& character, const QString& key) const;

@@ -5,6 +5,7 @@
 
 #include "platform/Files.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -123,16 +124,26 @@ TEST_P(CommandLineRefusal, printsItsMessageAndWritesNothing)
 INSTANTIATE_TEST_SUITE_P(, CommandLineRefusal, ::testing::ValuesIn(refusalCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CommandLineEntry, withoutAnySwitchTheWindowedApplicationWouldStart)
+TEST(CommandLineEntry, withoutAnySwitchTheWindowedApplicationStarts)
 {
+    QTemporaryDir home;
     for (const QStringList& arguments : {QStringList{},
                                          QStringList{test::cliFixture(QStringLiteral("basic.LetterkilnProject")),
                                                      QStringLiteral("/tmp/out")},
                                          QStringList{QStringLiteral("-H"), QStringLiteral("--help")}}) {
-        const ProcessResult result = runLetterkiln(arguments);
-        EXPECT_EQ(result.standardOutput.toStdString(),
-                  "Letterkiln: the windowed application is not part of this build yet.\n");
-        EXPECT_EQ(result.status, 1);
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(LETTERKILN_BINARY), arguments);
+        ASSERT_TRUE(process.waitForStarted());
+        // A window waits for its user: the process is still there and the command line said nothing.
+        EXPECT_FALSE(process.waitForFinished(1500)) << arguments.join(u' ').toStdString();
+        EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
+        process.kill();
+        process.waitForFinished();
     }
 }
 

@@ -43,8 +43,8 @@ inline QByteArray readBytes(const QString& path)
 // The two lines every command-line run starts with.
 inline QByteArray heading()
 {
-    return QByteArray("Letterkiln Command Line (LKCL) - " LETTERKILN_VERSION " (1)\n")
-        + QStringLiteral("Copyright \u00A9 %1 Letterkiln. All rights reserved.\n\n")
+    return QByteArray("Letterkiln Command Line (LKCL) - " LETTERKILN_VERSION " (" LETTERKILN_BUILD_NUMBER ")\n")
+        + QStringLiteral("(c)%1 " LETTERKILN_MAKER_NAME ", " LETTERKILN_MAKER_URL "\n\n")
               .arg(QDate::currentDate().year())
               .toUtf8();
 }

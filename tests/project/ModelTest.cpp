@@ -45,19 +45,33 @@ TEST_F(ModelFixture, ChangesAreUndoStepsNamedAfterTheKey)
     EXPECT_EQ(changes, expected);
 }
 
-TEST_F(ModelFixture, EmptyValuesAreStoredAsZeroAndUndoLeavesANewKeyAbsent)
+TEST_F(ModelFixture, EmptyValuesKeepTheOldValueAndRemovingIsItsOwnStep)
 {
-    model.setValue(QStringLiteral("innerShadow"), QVariant());
-    model.setValue(QStringLiteral("subFontTitle"), QVariant::fromValue(nullptr));
-    EXPECT_EQ(model.valueForKey(QStringLiteral("innerShadow")), QVariant(qint64(0)));
-    EXPECT_EQ(model.valueForKey(QStringLiteral("subFontTitle")), QVariant(qint64(0)));
+    // A control that gives no value (a cleared well, a family without a font) must not turn the
+    // setting into the number 0: the generator would then find no colour, picture or font.
+    EXPECT_FALSE(model.setValue(QStringLiteral("glyphPadding"), QVariant()));
+    EXPECT_FALSE(model.setValue(QStringLiteral("currentFont"), QVariant::fromValue(nullptr)));
+    EXPECT_EQ(model.valueForKey(QStringLiteral("glyphPadding")), QVariant(qint64(1)));
+    EXPECT_FALSE(model.modelDictionary().contains(QStringLiteral("currentFont")));
+    EXPECT_EQ(stack.count(), 0);
+    EXPECT_TRUE(changes.empty());
 
+    model.removeValueForKey(QStringLiteral("glyphPadding"));
+    model.removeValueForKey(QStringLiteral("fillImage")); // absent already: no step
+    EXPECT_FALSE(model.modelDictionary().contains(QStringLiteral("glyphPadding")));
+    ASSERT_EQ(stack.count(), 1);
+    EXPECT_EQ(stack.undoText(), QStringLiteral("glyphPadding"));
     stack.undo();
+    EXPECT_EQ(model.valueForKey(QStringLiteral("glyphPadding")), QVariant(qint64(1)));
+}
+
+TEST_F(ModelFixture, UndoingTheFirstChangeOfAKeyLeavesItAbsent)
+{
+    model.setValue(QStringLiteral("innerShadow"), false);
     stack.undo();
     // innerShadow's mere presence changes how shadows are drawn, so undo must take it away again.
     EXPECT_FALSE(model.modelDictionary().contains(QStringLiteral("innerShadow")));
-    EXPECT_FALSE(model.modelDictionary().contains(QStringLiteral("subFontTitle")));
-    EXPECT_EQ(changes.back(), (Change{QStringLiteral("innerShadow"), qint64(0), QVariant()}));
+    EXPECT_EQ(changes.back(), (Change{QStringLiteral("innerShadow"), false, QVariant()}));
 }
 
 TEST_F(ModelFixture, WithRegistrationOffChangesAreStoredAndAnnouncedOnly)

@@ -1,0 +1,97 @@
+#pragma once
+// One open project in the windowed application: its settings (the Model), its single undo
+// history, its file and its life from creation to closing. The document knows no widgets;
+// its window (MainWindow) and the panels talk to it, and the code that owns the glyph
+// records hooks onto its signals.
+
+#include "project/Model.h"
+#include "workspace/SettingsDispatcher.h"
+
+#include <QObject>
+#include <QString>
+#include <QUndoStack>
+#include <optional>
+
+namespace lk {
+
+class MyDocument : public QObject {
+    Q_OBJECT
+
+public:
+    // An untitled project with the settings of the default project that ships with the application.
+    explicit MyDocument(QObject* parent = nullptr);
+
+    static QString fileExtension() { return QStringLiteral("LetterkilnProject"); }
+    static QString defaultProjectPath();
+
+    Model& model() { return m_model; }
+    QUndoStack& undoStack() { return m_undoStack; }
+    SettingsDispatcher& dispatcher() { return m_dispatcher; }
+
+    // Reads a project file into this document. A file that is not a project is refused with a
+    // one-line reason naming it and the document is left as it was.
+    std::optional<QString> readFromFile(const QString& path);
+
+    // The window has loaded: observe the settings and take them into use, all with undo
+    // registration off, so that nothing of it is undoable or marks the document edited.
+    void windowDidLoad();
+    // Takes the settings into use after opening or reverting; ends with documentLoaded().
+    void documentSetup();
+    bool documentLoaded() const { return m_documentLoaded; }
+
+    QString filePath() const { return m_filePath; }
+    bool isUntitled() const { return m_filePath.isEmpty(); }
+    // The file's name without the extension, or "Untitled".
+    QString displayName() const;
+    bool isEdited() const { return !m_undoStack.isClean(); }
+
+    // An older version shown read-only: every document command is off.
+    bool isViewingMode() const { return m_viewingMode; }
+    void setViewingMode(bool viewingMode);
+
+    // The file's bytes: the stored values refreshed first (undo registration off), then archived.
+    QByteArray dataOfType();
+    // Each returns the error's description; on failure the file on disk and the edited state stay.
+    std::optional<QString> save();
+    std::optional<QString> saveAs(const QString& path);
+    std::optional<QString> saveCopy(const QString& path);
+    // Reads the file again; the glyph records and the undo history are dropped first.
+    std::optional<QString> revert();
+
+    // Runs f with undo registration off and restores what was set before.
+    template <typename F>
+    void withoutUndoRegistration(F&& f)
+    {
+        const bool was = m_model.undoRegistrationEnabled();
+        m_model.setUndoRegistrationEnabled(false);
+        f();
+        m_model.setUndoRegistrationEnabled(was);
+    }
+
+Q_SIGNALS:
+    // Taking the settings into use, first part: kerning pairs, the font, the included glyphs.
+    void settingsAboutToBeTakenIntoUse();
+    // Second part, after the observed values have been announced again: preview, window state.
+    void settingsTakenIntoUse();
+    // Before a revert replaces the settings: drop everything made from the old ones.
+    void settingsWillBeReplaced();
+    // Before the dictionary is archived for a save (undo registration is off): store the
+    // values that live in views (preview origin, gradients, included glyph records).
+    void refreshBeforeSave();
+    void documentLoadedChanged(bool loaded);
+    void filePathChanged(const QString& path);
+    void editedChanged(bool edited);
+    void viewingModeChanged(bool viewingMode);
+
+private:
+    std::optional<QString> writeTo(const QString& path);
+
+    QUndoStack m_undoStack;
+    Model m_model;
+    SettingsDispatcher m_dispatcher;
+    QString m_filePath;
+    bool m_documentLoaded = false;
+    bool m_viewingMode = false;
+};
+
+} // namespace lk

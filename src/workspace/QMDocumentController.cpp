@@ -1,0 +1,171 @@
+#include "workspace/QMDocumentController.h"
+
+#include "platform/ApplicationInfo.h"
+#include "workspace/MainWindow.h"
+#include "workspace/MyDocument.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSettings>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace lk {
+
+namespace {
+
+QMDocumentController* g_shared = nullptr;
+const QString kRecentFilesKey = QStringLiteral("recentFiles");
+
+} // namespace
+
+QMDocumentController::QMDocumentController()
+{
+    Q_ASSERT(!g_shared);
+    g_shared = this;
+}
+
+QMDocumentController::~QMDocumentController()
+{
+    for (const QPointer<MainWindow>& window : m_windows)
+        delete window.data();
+    g_shared = nullptr;
+}
+
+QMDocumentController& QMDocumentController::shared()
+{
+    Q_ASSERT(g_shared);
+    return *g_shared;
+}
+
+MainWindow* QMDocumentController::showWindow(MainWindow* window)
+{
+    m_windows.append(window);
+    connect(window, &QObject::destroyed, this, [this] {
+        m_windows.removeAll(nullptr);
+        Q_EMIT windowsChanged();
+    });
+    window->show();
+    Q_EMIT windowsChanged();
+    return window;
+}
+
+MainWindow* QMDocumentController::newDocument()
+{
+    return showWindow(new MainWindow(std::make_unique<MyDocument>()));
+}
+
+MainWindow* QMDocumentController::openDocument(const QString& path, QWidget* alertWindow)
+{
+    if (MainWindow* open = windowForFile(path)) {
+        open->raise();
+        open->activateWindow();
+        return open;
+    }
+    auto document = std::make_unique<MyDocument>();
+    if (auto error = document->readFromFile(path)) {
+        if (auto* window = qobject_cast<MainWindow*>(alertWindow))
+            window->showAlert(tr("The project could not be opened."), *error);
+        else
+            QMessageBox::warning(alertWindow, tr("The project could not be opened."), *error);
+        return nullptr;
+    }
+    noteRecentFile(document->filePath());
+    return showWindow(new MainWindow(std::move(document)));
+}
+
+void QMDocumentController::showOpenDialog(QWidget* parent)
+{
+    auto* dialog = new QFileDialog(parent, tr("Open"), QString(),
+                                   tr("Letterkiln projects (*.%1)").arg(MyDocument::fileExtension()));
+    dialog->setObjectName(QStringLiteral("openDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setWindowModality(Qt::WindowModal);
+    connect(dialog, &QFileDialog::filesSelected, this, [this, parent = QPointer<QWidget>(parent)](const QStringList& paths) {
+        for (const QString& path : paths)
+            openDocument(path, parent);
+    });
+    dialog->open();
+}
+
+QList<MainWindow*> QMDocumentController::windows() const
+{
+    QList<MainWindow*> list;
+    for (const QPointer<MainWindow>& window : m_windows) {
+        if (window)
+            list.append(window);
+    }
+    return list;
+}
+
+MainWindow* QMDocumentController::windowForFile(const QString& path) const
+{
+    const QString wanted = QFileInfo(path).canonicalFilePath();
+    if (wanted.isEmpty())
+        return nullptr;
+    for (MainWindow* window : windows()) {
+        const MyDocument& document = window->document();
+        if (!document.isViewingMode() && !document.isUntitled()
+            && QFileInfo(document.filePath()).canonicalFilePath() == wanted)
+            return window;
+    }
+    return nullptr;
+}
+
+MainWindow* QMDocumentController::currentWindow() const
+{
+    if (auto* active = qobject_cast<MainWindow*>(QApplication::activeWindow()))
+        return active;
+    const QList<MainWindow*> list = windows();
+    return list.isEmpty() ? nullptr : list.last();
+}
+
+QStringList QMDocumentController::recentFiles() const
+{
+    return QSettings().value(kRecentFilesKey).toStringList();
+}
+
+void QMDocumentController::noteRecentFile(const QString& path)
+{
+    QStringList files = recentFiles();
+    files.removeAll(path);
+    files.prepend(path);
+    while (files.size() > kMaxRecentFiles)
+        files.removeLast();
+    QSettings().setValue(kRecentFilesKey, files);
+    Q_EMIT recentFilesChanged();
+}
+
+void QMDocumentController::clearRecentFiles()
+{
+    QSettings().remove(kRecentFilesKey);
+    Q_EMIT recentFilesChanged();
+}
+
+void QMDocumentController::openHelpURL()
+{
+    QDesktopServices::openUrl(QUrl(helpPageAddress()));
+}
+
+void QMDocumentController::showFeedbackDialog()
+{
+    QUrl mail(QStringLiteral("mailto:") + supportMailAddress());
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("subject"), QStringLiteral("Letterkiln %1").arg(applicationVersion()));
+    mail.setQuery(query);
+    QDesktopServices::openUrl(mail);
+}
+
+void QMDocumentController::showAbout(QWidget* parent)
+{
+    QMessageBox::about(parent, tr("About Letterkiln"),
+                       QStringLiteral("<b>Letterkiln</b><br>%1<br><br>%2")
+                           .arg(applicationVersion().toHtmlEscaped(), noticeLine().toHtmlEscaped()));
+}
+
+} // namespace lk
