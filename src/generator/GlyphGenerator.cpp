@@ -193,6 +193,15 @@ GlyphGenerator::GlyphGenerator(const SettingsDictionary& projectDictionary)
         printVerboseReport();
 }
 
+GlyphGenerator GlyphGenerator::withSettingsOnly(const SettingsDictionary& projectDictionary)
+{
+    GlyphGenerator generator;
+    generator.readFlagsAndFontKeys(projectDictionary);
+    generator.deriveGenerationSize(projectDictionary);
+    generator.readScaledSettings(projectDictionary);
+    return generator;
+}
+
 void GlyphGenerator::generateGlyphOutput()
 {
     updateGlyphCache();

@@ -57,6 +57,9 @@ public:
     // SettingLimits.h. Throws FontMissingError, and GenerationRefusedError for a glyph set larger
     // than settingLimits::kMaxGlyphSetSize.
     explicit GlyphGenerator(const SettingsDictionary& projectDictionary);
+    // The settings alone, read with the same conversions and ranges: no font check, no glyph set,
+    // no kerning, no report. The workspace renders and lays out its own records with them.
+    static GlyphGenerator withSettingsOnly(const SettingsDictionary& projectDictionary);
 
     // The whole run. Prints one line for every glyph too large to render, in set order. Throws
     // GenerationRefusedError, before anything is rendered or written, when the glyph bitmaps
@@ -65,6 +68,8 @@ public:
 
     // Glyph set: appends one record per code unit of the text's composed character sequences.
     void includedGlyphsFromString(const QString& text);
+    // The stored records when the settings hold them, otherwise the records of the included text.
+    void buildGlyphSet(const SettingsDictionary& settings);
     struct ResolvedGlyph {
         quint16 glyph = 0;
         Font font;
@@ -166,12 +171,12 @@ public:
     std::optional<QVariantMap> glyphMetrics; // character -> entry (a QVariantMap)
 
 private:
+    GlyphGenerator() = default;
     // The construction steps, in the order the constructor runs them.
     void readFlagsAndFontKeys(const SettingsDictionary& settings);
     void checkFontPresence() const;
     void deriveGenerationSize(const SettingsDictionary& settings);
     void readScaledSettings(const SettingsDictionary& settings);
-    void buildGlyphSet(const SettingsDictionary& settings);
     void printVerboseReport() const;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/DiagnosticLog.h"
 #include "platform/Files.h"
 #include "project/ProjectFile.h"
+#include "workspace/DocumentGlyphCache.h"
 
 #include <QFileInfo>
 
@@ -34,7 +35,10 @@ MyDocument::MyDocument(QObject* parent)
     else
         logDiagnostic(defaults.error);
     connect(&m_undoStack, &QUndoStack::cleanChanged, this, [this](bool clean) { Q_EMIT editedChanged(!clean); });
+    m_glyphCache = std::make_unique<DocumentGlyphCache>(*this);
 }
+
+MyDocument::~MyDocument() = default;
 
 QString MyDocument::defaultProjectPath()
 {

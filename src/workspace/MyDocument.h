@@ -10,9 +10,12 @@
 #include <QObject>
 #include <QString>
 #include <QUndoStack>
+#include <memory>
 #include <optional>
 
 namespace lk {
+
+class DocumentGlyphCache;
 
 class MyDocument : public QObject {
     Q_OBJECT
@@ -20,6 +23,7 @@ class MyDocument : public QObject {
 public:
     // An untitled project with the settings of the default project that ships with the application.
     explicit MyDocument(QObject* parent = nullptr);
+    ~MyDocument() override;
 
     static QString fileExtension() { return QStringLiteral("LetterkilnProject"); }
     static QString defaultProjectPath();
@@ -27,6 +31,8 @@ public:
     Model& model() { return m_model; }
     QUndoStack& undoStack() { return m_undoStack; }
     SettingsDispatcher& dispatcher() { return m_dispatcher; }
+    // The glyph records made from the settings, kept up to date as they change.
+    DocumentGlyphCache& glyphCache() { return *m_glyphCache; }
 
     // Reads a project file into this document. A file that is not a project is refused with a
     // one-line reason naming it and the document is left as it was.
@@ -92,6 +98,8 @@ private:
     QString m_filePath;
     bool m_documentLoaded = false;
     bool m_viewingMode = false;
+    // Last, so that it goes first: its running work ends before the Model does.
+    std::unique_ptr<DocumentGlyphCache> m_glyphCache;
 };
 
 } // namespace lk

@@ -1,0 +1,412 @@
+// Scheduling of the live glyph cache: the cache fill and the render, each a job on a worker
+// thread working on copies, and their completions on the main thread.
+
+#include "workspace/DocumentGlyphCache.h"
+
+#include "generator/AtlasPacking.h"
+#include "generator/GlyphGenerator.h"
+#include "generator/GlyphSet.h"
+#include "platform/WorkerPool.h"
+#include "render/GlyphRenderAttributes.h"
+#include "workspace/MyDocument.h"
+
+#include <QHash>
+#include <QSet>
+#include <QPointer>
+#include <QCoreApplication>
+#include <QThread>
+
+namespace lk {
+
+namespace {
+
+// Spaces draw nothing; their records keep the size they have.
+bool isSpaceCharacter(quint16 unit)
+{
+    return unit == 0x0020 || unit == 0x00A0 || unit == 0x3000;
+}
+
+// The settings a worker reads: the per-glyph entries and the report switch are not its business
+// (the main thread applies the entries when the results come back).
+SettingsDictionary workerSettings(const SettingsDictionary& settings)
+{
+    SettingsDictionary copy = settings;
+    copy.remove(QStringLiteral("glyphMetrics"));
+    copy.remove(QStringLiteral("verbose"));
+    return copy;
+}
+
+bool hasIncludedGlyphs(const SettingsDictionary& settings)
+{
+    const QVariant stored = settings.value(QStringLiteral("includedGlyphsArray"));
+    if (stored.typeId() == QMetaType::QVariantList)
+        return !stored.toList().isEmpty();
+    return !settings.stringForKey(QStringLiteral("includedGlyphs")).isEmpty();
+}
+
+// What a fill found out about a record's glyph, taken over by a record that already exists.
+void takeGlyphInfo(GlyphImageView& record, const GlyphImageView& resolved)
+{
+    record.glyph = resolved.glyph;
+    record.charID = resolved.charID;
+    record.character = resolved.character;
+    record.currentFont = resolved.currentFont;
+    record.substitute = resolved.substitute;
+    record.manualImage = false;
+    record.glyphPath = resolved.glyphPath;
+    record.metrics = resolved.metrics;
+    record.originalMetrics = resolved.originalMetrics;
+    record.baseline = resolved.baseline;
+    record.originalXOffset = resolved.originalXOffset;
+    record.xOffset = resolved.xOffset;
+    record.yOffset = resolved.yOffset;
+    record.width = resolved.width;
+    record.height = resolved.height;
+    record.xAdvance = resolved.xAdvance;
+}
+
+// What a render made, taken over by the live record before it publishes it.
+void takeRenderResult(GlyphImageView& record, const GlyphImageView& rendered)
+{
+    record.glyphShadow = rendered.glyphShadow;
+    record.shadowOffsetX = rendered.shadowOffsetX;
+    record.shadowOffsetY = rendered.shadowOffsetY;
+    record.shadowBlurRadius = rendered.shadowBlurRadius;
+    record.requiredSizeWidth = rendered.requiredSizeWidth;
+    record.requiredSizeHeight = rendered.requiredSizeHeight;
+    record.clippedRect = rendered.clippedRect;
+    record.scratchImage = rendered.scratchImage;
+    record.refusedAsTooLarge = rendered.refusedAsTooLarge;
+}
+
+} // namespace
+
+struct DocumentGlyphCache::FillResult {
+    quint64 epoch = 0;
+    Font font;
+    std::optional<KerningTable> kerningTable;
+    // One record per included character, in set order, resolved and with its glyph information.
+    std::vector<std::unique_ptr<GlyphImageView>> records;
+    QSet<quint16> includedCharacters;
+};
+
+struct DocumentGlyphCache::RenderJob {
+    Record target;         // touched on the main thread only
+    GlyphImageView work;   // the copy the worker renders
+    bool rendered = false;
+};
+
+void DocumentGlyphCache::requireMainThread()
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    Q_ASSERT_X(!application || QThread::currentThread() == application->thread(), "DocumentGlyphCache",
+               "Not main thread!");
+}
+
+DocumentGlyphCache::DocumentGlyphCache(MyDocument& document)
+    : m_document(document)
+{
+    m_jobs.setMaxThreadCount(1);
+    registerReactions();
+    connect(&document, &MyDocument::documentLoadedChanged, this, [this](bool loaded) {
+        if (loaded)
+            updateGlyphCache();
+    });
+    connect(&document, &MyDocument::settingsWillBeReplaced, this, &DocumentGlyphCache::clearGlyphCache);
+    connect(&document.model(), &Model::metricValueChanged, this,
+            [this](const QString& character, const QString& key, const QVariant&) { storedMetricChanged(character, key); });
+}
+
+DocumentGlyphCache::~DocumentGlyphCache()
+{
+    ++m_epoch;
+    supersedeRunningRender();
+    m_jobs.waitForDone();
+}
+
+void DocumentGlyphCache::updateGlyphCache()
+{
+    requireMainThread();
+    if (!m_document.documentLoaded())
+        return;
+    m_glyphCacheUpdateRequired = true;
+    m_generateRequired = true;
+    supersedeRunningRender();
+    if (m_generatingGlyphs || m_updatingGlyphCache || !m_glyphCacheUpdateRequired)
+        return;
+    if (!hasIncludedGlyphs(m_document.model().modelDictionary()))
+        return;
+    m_updatingGlyphCache = true;
+    // Started on the next turn of the event loop, so that every reaction to the user's action has
+    // stored its values before the settings are copied.
+    QMetaObject::invokeMethod(this, &DocumentGlyphCache::startCacheFill, Qt::QueuedConnection);
+}
+
+void DocumentGlyphCache::startCacheFill()
+{
+    m_glyphCacheUpdateRequired = false;
+    ++m_activity.cacheFills;
+    const SettingsDictionary settings = workerSettings(m_document.model().modelDictionary());
+    const quint64 epoch = m_epoch;
+    QPointer<DocumentGlyphCache> guard(this);
+    m_jobs.start([guard, settings, epoch] {
+        auto result = std::make_shared<FillResult>();
+        result->epoch = epoch;
+        GlyphGenerator generator = GlyphGenerator::withSettingsOnly(settings);
+        generator.buildGlyphSet(settings);
+        std::vector<QMIncludedGlyph> included = removeDuplicateGlyphsFrom(generator.includedGlyphsArray);
+        if (qsizetype(included.size()) > settingLimits::kMaxGlyphSetSize)
+            included.resize(size_t(settingLimits::kMaxGlyphSetSize));
+        generator.loadKerningTable();
+        result->font = generator.currentFont;
+        result->kerningTable = generator.kerningTable;
+        for (const QMIncludedGlyph& glyph : included) {
+            const GlyphGenerator::ResolvedGlyph resolved = generator.resolveIncludedGlyph(glyph);
+            auto record = std::make_unique<GlyphImageView>(resolved.glyph, glyph.charId, glyph.character, resolved.font);
+            record->substitute = resolved.substitute;
+            result->records.push_back(std::move(record));
+            result->includedCharacters.insert(glyph.charId);
+        }
+        // Each record reads only its own glyph from its font.
+        forEachIndexInParallel(qsizetype(result->records.size()), workerThreadCount(),
+                               [&](qsizetype i) { result->records[size_t(i)]->updateGlyphInfo(); });
+        QMetaObject::invokeMethod(guard.data(), [guard, result] {
+            if (guard)
+                guard->finishCacheFill(result);
+        }, Qt::QueuedConnection);
+    });
+}
+
+void DocumentGlyphCache::finishCacheFill(const std::shared_ptr<FillResult>& result)
+{
+    requireMainThread();
+    if (result->epoch == m_epoch) {
+        m_currentFont = result->font;
+        m_kerningTable = result->kerningTable;
+        QHash<quint16, Record> byCharacter;
+        for (const Record& record : m_glyphArray)
+            byCharacter.insert(record->charID, record);
+
+        // New characters get an entry of three zero deltas, all in one store without an undo step.
+        Model& model = m_document.model();
+        const QVariant storedMetrics = model.valueForKey(QStringLiteral("glyphMetrics"));
+        QVariantMap metrics = storedMetrics.typeId() == QMetaType::QVariantMap ? storedMetrics.toMap() : QVariantMap();
+        bool metricsAdded = false;
+        for (std::unique_ptr<GlyphImageView>& resolved : result->records) {
+            Record record = byCharacter.value(resolved->charID);
+            if (record) {
+                takeGlyphInfo(*record, *resolved);
+            } else {
+                record = Record(resolved.release());
+                byCharacter.insert(record->charID, record);
+                m_glyphArray.push_back(record);
+                if (!metrics.contains(record->character)) {
+                    metrics.insert(record->character,
+                                   QVariantMap{{QStringLiteral("xAdvanceDelta"), 0.0},
+                                               {QStringLiteral("xOffsetDelta"), 0.0},
+                                               {QStringLiteral("yOffsetDelta"), 0.0}});
+                    metricsAdded = true;
+                }
+            }
+        }
+        if (metricsAdded)
+            m_document.withoutUndoRegistration([&] { model.setValue(QStringLiteral("glyphMetrics"), metrics); });
+        dropRecordsNotIn(result->includedCharacters);
+        for (const Record& record : m_glyphArray)
+            applyStoredMetrics(*record);
+    }
+
+    m_updatingGlyphCache = false;
+    if (m_glyphCacheUpdateRequired) {
+        updateGlyphCache();
+    } else {
+        m_generateRequired = true;
+        generateGlyphs();
+    }
+}
+
+void DocumentGlyphCache::dropRecordsNotIn(const QSet<quint16>& included)
+{
+    const auto removed = std::remove_if(m_glyphArray.begin(), m_glyphArray.end(),
+                                        [&](const Record& record) { return !included.contains(record->charID); });
+    if (removed == m_glyphArray.end())
+        return;
+    if (m_selectedGlyph && !included.contains(m_selectedGlyph->charID))
+        setSelectedGlyph(nullptr);
+    m_glyphArray.erase(removed, m_glyphArray.end());
+    m_layoutNeeded = true;
+}
+
+void DocumentGlyphCache::applyStoredMetrics(GlyphImageView& record) const
+{
+    const QVariantMap stored = m_document.model().metricsForCharacter(record.character);
+    if (stored.isEmpty())
+        return;
+    const SettingsDictionary entry(stored);
+    record.xAdvanceDelta = entry.doubleValueForKey(QStringLiteral("xAdvanceDelta"));
+    record.xOffsetDelta = entry.doubleValueForKey(QStringLiteral("xOffsetDelta"));
+    record.yOffsetDelta = entry.doubleValueForKey(QStringLiteral("yOffsetDelta"));
+    if (!entry.boolValueForKey(QStringLiteral("manualImage")))
+        return;
+    const std::optional<Image> picture = entry.objectForKey<Image>(QStringLiteral("image"));
+    if (!picture || picture->isNull())
+        return;
+    record.image = *picture;
+    record.updatesForManualImage();
+}
+
+void DocumentGlyphCache::clearGlyphCache()
+{
+    requireMainThread();
+    ++m_epoch;
+    supersedeRunningRender();
+    setSelectedGlyph(nullptr);
+    m_glyphArray.clear();
+    Q_EMIT glyphCacheCleared();
+    requestAtlasRedraw();
+}
+
+void DocumentGlyphCache::generateGlyphs()
+{
+    requireMainThread();
+    m_generateRequired = true;
+    supersedeRunningRender();
+    if (!m_document.documentLoaded() || m_generatingGlyphs || m_updatingGlyphCache)
+        return;
+    if (!m_document.model().modelDictionary().contains(QStringLiteral("currentFont")) || m_glyphArray.empty())
+        return;
+    m_generatingGlyphs = true;
+    // As for the cache fill: the settings are copied once every reaction has run.
+    QMetaObject::invokeMethod(this, &DocumentGlyphCache::startRender, Qt::QueuedConnection);
+}
+
+void DocumentGlyphCache::startRender()
+{
+    // The copy below holds every change requested so far.
+    m_generateRequired = false;
+    ++m_activity.renders;
+    const quint64 generation = m_generation.load(std::memory_order_acquire);
+    const quint64 epoch = m_epoch;
+    // The records are copied here, on the main thread, so the workers never look at a record the
+    // window may change meanwhile (a delta, a frame, a dropped picture).
+    auto jobs = std::make_shared<std::vector<RenderJob>>();
+    jobs->reserve(m_glyphArray.size());
+    for (const Record& record : m_glyphArray) {
+        if (record->manualImage || isSpaceCharacter(record->charID))
+            continue;
+        jobs->push_back(RenderJob{record, *record, false});
+    }
+    const SettingsDictionary settings = workerSettings(m_document.model().modelDictionary());
+    QPointer<DocumentGlyphCache> guard(this);
+    m_jobs.start([this, guard, settings, jobs, generation, epoch] {
+        // The generator's reading of the settings gives the renderer the same values, in the same
+        // ranges, as the command line uses.
+        const GlyphRenderAttributes attributes =
+            GlyphRenderAttributes::fromDictionary(GlyphGenerator::withSettingsOnly(settings).renderAttributes());
+        forEachIndexInParallel(qsizetype(jobs->size()), workerThreadCount(), [&](qsizetype i) {
+            // The cache outlives this job (its destructor waits for it), so the counter is safe to read.
+            if (m_generation.load(std::memory_order_acquire) != generation)
+                return;
+            RenderJob& job = (*jobs)[size_t(i)];
+            job.work.generateGlyphImageWithAttributes(attributes);
+            job.rendered = true;
+        });
+        QMetaObject::invokeMethod(guard.data(), [guard, jobs, generation, epoch] {
+            if (guard)
+                guard->finishRender(generation, epoch, jobs);
+        }, Qt::QueuedConnection);
+    });
+}
+
+void DocumentGlyphCache::finishRender(quint64 generation, quint64 epoch,
+                                      const std::shared_ptr<std::vector<RenderJob>>& jobs)
+{
+    requireMainThread();
+    if (epoch == m_epoch) {
+        for (RenderJob& job : *jobs) {
+            if (!job.rendered || job.target->manualImage)
+                continue;
+            ++m_activity.glyphsRendered;
+            takeRenderResult(*job.target, job.work);
+            job.target->updateGlyphImage();
+        }
+    }
+
+    const bool superseded = m_generateRequired || m_generation.load(std::memory_order_acquire) != generation;
+    if (superseded) {
+        m_layoutNeeded = true;
+    } else {
+        m_maxGlyphWidth = 0;
+        for (const Record& record : m_glyphArray) {
+            if (record->width > m_maxGlyphWidth)
+                m_maxGlyphWidth = int(record->width);
+            if (record->sizeChanged) {
+                record->sizeChanged = false;
+                m_layoutNeeded = true;
+            }
+        }
+    }
+    // Frames depend on the order, so a layout always follows a sort.
+    if (m_layoutNeeded)
+        sortTallestFirst(m_glyphArray);
+    Q_EMIT glyphsRendered();
+    if (!m_previewViewVisible)
+        layoutTextureAtlas();
+    m_generatingGlyphs = false;
+    if (m_glyphCacheUpdateRequired)
+        updateGlyphCache();
+    else if (m_generateRequired)
+        generateGlyphs();
+    if (m_previewViewVisible)
+        requestPreviewRedraw();
+}
+
+void DocumentGlyphCache::setSelectedGlyph(const Record& record)
+{
+    if (record == m_selectedGlyph)
+        return;
+    const QVariant oldValue = m_selectedGlyph ? QVariant(m_selectedGlyph->character) : QVariant();
+    if (m_selectedGlyph)
+        m_selectedGlyph->selected = false;
+    m_selectedGlyph = record;
+    if (m_selectedGlyph)
+        m_selectedGlyph->selected = true;
+    Q_EMIT selectedGlyphChanged();
+    m_document.dispatcher().keyPathChanged(QStringLiteral("textureAtlasView.selectedGlyphImageView"), oldValue,
+                                           record ? QVariant(record->character) : QVariant());
+    requestAtlasRedraw();
+}
+
+void DocumentGlyphCache::setPreviewViewVisible(bool visible)
+{
+    if (visible == m_previewViewVisible)
+        return;
+    m_previewViewVisible = visible;
+    // Renders finished while the preview was shown left their layout for now.
+    if (!visible)
+        layoutTextureAtlas();
+}
+
+void DocumentGlyphCache::setDefaultLineHeight(bool on)
+{
+    if (on == m_defaultLineHeight)
+        return;
+    m_defaultLineHeight = on;
+    requestPreviewRedraw();
+}
+
+void DocumentGlyphCache::requestAtlasRedraw()
+{
+    ++m_activity.atlasRedraws;
+    Q_EMIT atlasRedrawRequested();
+}
+
+void DocumentGlyphCache::requestPreviewRedraw()
+{
+    if (!m_previewViewVisible)
+        return;
+    ++m_activity.previewRedraws;
+    Q_EMIT previewRedrawRequested();
+}
+
+} // namespace lk

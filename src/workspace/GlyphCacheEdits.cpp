@@ -1,0 +1,138 @@
+// The user's per-glyph adjustments: the three deltas and a picture in place of the rendered
+// glyph. Every change goes through the Model as an undo step; the records follow the stored
+// values (on undo and redo too), each the record of the character whose value changed.
+
+#include "platform/Image.h"
+#include "workspace/DocumentGlyphCache.h"
+#include "workspace/MyDocument.h"
+
+#include <QFileInfo>
+
+namespace lk {
+
+namespace {
+
+const QString kXAdvanceDelta = QStringLiteral("xAdvanceDelta");
+const QString kXOffsetDelta = QStringLiteral("xOffsetDelta");
+const QString kYOffsetDelta = QStringLiteral("yOffsetDelta");
+const QString kManualImage = QStringLiteral("manualImage");
+const QString kImage = QStringLiteral("image");
+
+} // namespace
+
+bool DocumentGlyphCache::isPictureFileName(const QString& path)
+{
+    static const QStringList extensions{QStringLiteral("png"), QStringLiteral("bmp"), QStringLiteral("gif"),
+                                        QStringLiteral("tiff"), QStringLiteral("jpg"), QStringLiteral("jpeg")};
+    return extensions.contains(QFileInfo(path).suffix().toLower());
+}
+
+void DocumentGlyphCache::setGlyphMetric(const QString& character, const QString& key, double value)
+{
+    if (character.isEmpty())
+        return;
+    if (m_document.model().metricValueForCharacter(character, key) == QVariant(value))
+        return;
+    m_document.model().setMetricValue(value, character, key, true);
+}
+
+std::optional<QString> DocumentGlyphCache::setManualImageFromFile(const Record& record, const QString& path)
+{
+    if (!record)
+        return tr("No glyph to take the picture.");
+    const QString name = QFileInfo(path).fileName();
+    if (!isPictureFileName(path))
+        return tr("\"%1\" is not a PNG, BMP, GIF, TIFF or JPEG picture.").arg(name);
+    const Image picture = Image::fromFile(path);
+    if (picture.isNull())
+        return tr("\"%1\" could not be read as a picture, or it is larger than %2 pixels.")
+            .arg(name)
+            .arg(Image::kMaxDecodedPixels);
+    setManualImage(record, picture);
+    return std::nullopt;
+}
+
+void DocumentGlyphCache::setManualImage(const Record& record, const Image& picture)
+{
+    Model& model = m_document.model();
+    const QString& character = record->character;
+    QUndoStack& stack = m_document.undoStack();
+    stack.beginMacro(tr("Change %1").arg(kImage));
+    if (model.metricsForCharacter(character).isEmpty()) {
+        for (const QString& key : {kXAdvanceDelta, kXOffsetDelta, kYOffsetDelta})
+            model.setMetricValue(0.0, character, key, false);
+    }
+    model.setMetricValue(QVariant::fromValue(picture), character, kImage, true);
+    model.setMetricValue(true, character, kManualImage, true);
+    stack.endMacro();
+}
+
+void DocumentGlyphCache::resetGlyphImage(const Record& record)
+{
+    if (!record || !record->manualImage)
+        return;
+    m_document.model().setMetricValue(false, record->character, kManualImage, true);
+}
+
+void DocumentGlyphCache::resetAllGlyphMetrics()
+{
+    QUndoStack& stack = m_document.undoStack();
+    stack.beginMacro(tr("Reset All Glyph Metrics"));
+    const Records records = m_glyphArray;
+    for (const Record& record : records) {
+        for (const QString& key : {kXAdvanceDelta, kXOffsetDelta, kYOffsetDelta})
+            setGlyphMetric(record->character, key, 0.0);
+    }
+    stack.endMacro();
+    requestPreviewRedraw();
+}
+
+void DocumentGlyphCache::resetAllGlyphImages()
+{
+    QUndoStack& stack = m_document.undoStack();
+    stack.beginMacro(tr("Reset All Glyph Images"));
+    const Records records = m_glyphArray;
+    for (const Record& record : records) {
+        if (record->manualImage)
+            m_document.model().setMetricValue(false, record->character, kManualImage, true);
+    }
+    stack.endMacro();
+}
+
+void DocumentGlyphCache::storedMetricChanged(const QString& character, const QString& key)
+{
+    const QVariantMap stored = m_document.model().metricsForCharacter(character);
+    const SettingsDictionary entry(stored);
+    bool pictureChanged = false;
+    bool backToTheFont = false;
+    for (const Record& record : m_glyphArray) {
+        if (record->character != character)
+            continue;
+        if (key == kXAdvanceDelta)
+            record->xAdvanceDelta = entry.doubleValueForKey(key);
+        else if (key == kXOffsetDelta)
+            record->xOffsetDelta = entry.doubleValueForKey(key);
+        else if (key == kYOffsetDelta)
+            record->yOffsetDelta = entry.doubleValueForKey(key);
+        else if (key == kManualImage || key == kImage) {
+            const std::optional<Image> picture = entry.objectForKey<Image>(kImage);
+            if (entry.boolValueForKey(kManualImage) && picture && !picture->isNull()) {
+                record->image = *picture;
+                record->updatesForManualImage();
+                pictureChanged = true;
+            } else if (record->manualImage) {
+                record->manualImage = false;
+                backToTheFont = true;
+            }
+        }
+    }
+    Q_EMIT glyphRecordChanged(character);
+    if (pictureChanged)
+        updateTextureAtlas();
+    // The glyph's outline and metrics are read from the font again, then it is rendered.
+    if (backToTheFont)
+        updateGlyphCache();
+    requestPreviewRedraw();
+}
+
+} // namespace lk

@@ -1,0 +1,120 @@
+// The live atlas: the size search and the row layout shared with the command line, on the
+// workspace's records, which always stand at the project's own size; and the preview's line height.
+
+#include "generator/AtlasPacking.h"
+#include "generator/SettingLimits.h"
+#include "platform/Rounding.h"
+#include "workspace/DocumentGlyphCache.h"
+#include "workspace/MyDocument.h"
+
+#include <cmath>
+
+namespace lk {
+
+namespace {
+
+std::vector<Size> frameSizes(const DocumentGlyphCache::Records& records)
+{
+    std::vector<Size> sizes;
+    sizes.reserve(records.size());
+    for (const DocumentGlyphCache::Record& record : records)
+        sizes.push_back(record->frame.size);
+    return sizes;
+}
+
+bool isSpaceCharacter(quint16 unit)
+{
+    return unit == 0x0020 || unit == 0x00A0 || unit == 0x3000;
+}
+
+// The command line reads the spacing into the same range.
+double storedSpacing(const Model& model)
+{
+    const double stored = double(model.modelDictionary().intValueForKey(QStringLiteral("textureAtlasSpacing")));
+    return std::trunc(clampedSetting(stored, 0, settingLimits::kMaxAtlasSide));
+}
+
+} // namespace
+
+void DocumentGlyphCache::setTextureAtlasSizeToFit()
+{
+    requireMainThread();
+    if (m_glyphArray.empty() || m_updatingGlyphCache)
+        return;
+    const Model& model = m_document.model();
+    const std::optional<AtlasSizeSearchResult> found =
+        searchAtlasSize(frameSizes(m_glyphArray), storedSpacing(model),
+                        model.modelDictionary().boolValueForKey(QStringLiteral("npotTexture")));
+    m_allGlyphsInBounds = found->allGlyphsInBounds;
+    setAtlasSize(found->size);
+}
+
+void DocumentGlyphCache::layoutTextureAtlas()
+{
+    requireMainThread();
+    if (!m_textureAtlasSizeChanged && !m_layoutNeeded && m_document.documentLoaded())
+        return;
+    m_textureAtlasSizeChanged = false;
+    m_layoutNeeded = false;
+    const Model& model = m_document.model();
+    if (model.modelDictionary().boolValueForKey(QStringLiteral("autoSizeTextureAtlas")))
+        setTextureAtlasSizeToFit();
+    m_allGlyphsInBounds = true;
+    if (!m_glyphArray.empty()) {
+        ++m_activity.layouts;
+        // Placed in the current order: the render's completion sorted the records.
+        const AtlasRowLayout layout = layoutAtlasRows(frameSizes(m_glyphArray), m_textureAtlasSize, storedSpacing(model));
+        for (size_t i = 0; i < m_glyphArray.size(); ++i)
+            m_glyphArray[i]->frame = layout.frames[i];
+        m_allGlyphsInBounds = layout.allGlyphsInBounds;
+        Q_EMIT atlasLaidOut();
+    }
+    requestAtlasRedraw();
+}
+
+void DocumentGlyphCache::updateTextureAtlas()
+{
+    requireMainThread();
+    sortTallestFirst(m_glyphArray);
+    m_textureAtlasSizeChanged = true;
+    m_layoutNeeded = true;
+    layoutTextureAtlas();
+}
+
+void DocumentGlyphCache::readStoredAtlasSize()
+{
+    // A fixed atlas keeps to the size limit of the search and has at least one pixel a side.
+    const SettingsDictionary& settings = m_document.model().modelDictionary();
+    const auto side = [&](const char* key) {
+        return std::max(std::trunc(clampedSetting(double(settings.intValueForKey(QLatin1String(key))), 0,
+                                                                 settingLimits::kMaxAtlasSide)),
+                        1.0);
+    };
+    setAtlasSize(Size{side("textureAtlasViewSize_width"), side("textureAtlasViewSize_height")});
+    m_textureAtlasSizeChanged = true;
+}
+
+void DocumentGlyphCache::setAtlasSize(Size size)
+{
+    if (size == m_textureAtlasSize)
+        return;
+    m_textureAtlasSize = size;
+    Q_EMIT atlasLaidOut();
+}
+
+double DocumentGlyphCache::getLineHeightForFont() const
+{
+    const Font& font = m_currentFont;
+    if (m_defaultLineHeight)
+        return std::ceil(float(font.ascender() + std::fabs(font.descender()) + font.leading()));
+    Rect united;
+    for (const Record& record : m_glyphArray) {
+        if (record->image.isNull() && !isSpaceCharacter(record->charID))
+            continue;
+        united = unionRect(united, record->clippedRect.offsetBy(record->xAdvanceDelta, record->yOffsetDelta));
+    }
+    const double fontHeight = font.ascender() + std::fabs(font.descender());
+    return std::ceil(float(std::max(united.height(), fontHeight)));
+}
+
+} // namespace lk

@@ -1,0 +1,263 @@
+// The document's live glyph cache on its own: the same atlas as the command line, the reactions
+// to each kind of settings change counted, bursts folded, per-glyph edits on the right record.
+#include "workspace/WorkspaceTestSupport.h"
+
+#include "generator/GlyphGenerator.h"
+#include "platform/Color.h"
+#include "project/ProjectFile.h"
+#include "render/widgets/TextureAtlasView.h"
+#include "workspace/DocumentGlyphCache.h"
+#include "workspace/MyDocument.h"
+
+#include <QTest>
+#include <memory>
+
+using namespace lk;
+
+namespace {
+
+std::unique_ptr<MyDocument> openLoaded(const QString& path)
+{
+    auto document = std::make_unique<MyDocument>();
+    if (!path.isEmpty() && document->readFromFile(path))
+        return nullptr;
+    document->windowDidLoad();
+    return document;
+}
+
+bool waitUntilIdle(DocumentGlyphCache& cache)
+{
+    return QTest::qWaitFor([&] { return cache.isIdle(); }, 20000);
+}
+
+DocumentGlyphCache::Record recordFor(DocumentGlyphCache& cache, const QString& character)
+{
+    for (const DocumentGlyphCache::Record& record : cache.glyphArray()) {
+        if (record->character == character)
+            return record;
+    }
+    return nullptr;
+}
+
+// What one settings change set going, counted from the cache's activity.
+struct Reaction {
+    int renders;
+    int layouts;
+    int cacheFills;
+};
+
+} // namespace
+
+class GlyphCacheTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void theAtlasIsTheCommandLinesAtlas_data()
+    {
+        QTest::addColumn<QString>("project");
+        QTest::newRow("default project") << MyDocument::defaultProjectPath();
+        QTest::newRow("fixed atlas, gradient, non-transparent") << test::workspaceFixture(QStringLiteral("atlas-fixed.LetterkilnProject"));
+        QTest::newRow("grown atlas, no outline") << test::workspaceFixture(QStringLiteral("atlas-grown.LetterkilnProject"));
+    }
+
+    void theAtlasIsTheCommandLinesAtlas()
+    {
+        QFETCH(QString, project);
+        std::unique_ptr<MyDocument> document = openLoaded(project);
+        QVERIFY(document);
+        DocumentGlyphCache& cache = document->glyphCache();
+        QVERIFY(waitUntilIdle(cache));
+
+        const ProjectReadResult read = readProjectFile(project);
+        QVERIFY(read.settings);
+        GlyphGenerator generator(*read.settings);
+        generator.updateGlyphCache();
+        generator.generateGlyphs();
+        if (generator.autoSizeTextureAtlas)
+            generator.setTextureAtlasSizeToFit();
+        generator.layoutTextureAtlas();
+
+        QCOMPARE(cache.textureAtlasSize(), generator.textureAtlasSize);
+        QCOMPARE(cache.glyphArray().size(), generator.glyphArray.size());
+        for (size_t i = 0; i < generator.glyphArray.size(); ++i) {
+            const GlyphImageView& expected = *generator.glyphArray[i];
+            const GlyphImageView& shown = *cache.glyphArray()[i];
+            QCOMPARE(shown.character, expected.character);
+            QCOMPARE(shown.frame, expected.frame);
+            QCOMPARE(shown.xAdvance, expected.xAdvance);
+            // The window never renders spaces, so their offsets keep the font's values.
+            if (shown.charID == 0x20)
+                continue;
+            QCOMPARE(shown.xOffset, expected.xOffset);
+            QCOMPARE(shown.yOffset, expected.yOffset);
+        }
+
+        TextureAtlasView view(*document);
+        const QImage shown = view.renderAtlas(TextureAtlasView::GlyphsOnly).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage written = generator.generateTextureAtlasWithOutline(false).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(shown.size(), written.size());
+        QVERIFY(shown == written);
+    }
+
+    // Each kind of key leads to its reaction and to no more.
+    void eachKeyLeadsToItsReaction_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("renders");
+        QTest::addColumn<int>("layouts");
+        QTest::addColumn<int>("cacheFills");
+        const auto color = [](double r) { return QVariant::fromValue(Color{r, 0.5, 0.5, 1}); };
+        // A render that changes no glyph size is not laid out again.
+        QTest::newRow("fillColor renders") << "fillColor" << color(1) << 1 << 0 << 0;
+        QTest::newRow("glyphPadding renders, sizes change") << "glyphPadding" << QVariant(qint64(6)) << 1 << 1 << 0;
+        QTest::newRow("fillSmoothness rounded, renders once") << "fillSmoothness" << QVariant(2.4) << 1 << 0 << 0;
+        QTest::newRow("background redraws only") << "textureAtlasBackgroundColor" << color(0.2) << 0 << 0 << 0;
+        QTest::newRow("npotTexture lays out only") << "npotTexture" << QVariant(false) << 0 << 1 << 0;
+        QTest::newRow("spacing lays out and renders") << "textureAtlasSpacing" << QVariant(qint64(5)) << 1 << 1 << 0;
+        QTest::newRow("font delta redraws the preview only") << "fontXAdvanceDelta" << QVariant(3.0) << 0 << 0 << 0;
+        QTest::newRow("showAllBounds redraws only") << "showAllBounds" << QVariant(true) << 0 << 0 << 0;
+        QTest::newRow("substitution fills") << "substituteGlyphs" << QVariant(true) << 1 << 0 << 1;
+        QTest::newRow("included glyphs fill") << "includedGlyphs" << QVariant(QStringLiteral("abc")) << 1 << 1 << 1;
+        QTest::newRow("font size fills at the new size") << "currentFontSize" << QVariant(qint64(20)) << 1 << 1 << 1;
+        QTest::newRow("auto-size off takes the stored size") << "autoSizeTextureAtlas" << QVariant(false) << 0 << 1 << 0;
+    }
+
+    void eachKeyLeadsToItsReaction()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, value);
+        QFETCH(int, renders);
+        QFETCH(int, layouts);
+        QFETCH(int, cacheFills);
+        std::unique_ptr<MyDocument> document = openLoaded(test::workspaceFixture(QStringLiteral("letters.LetterkilnProject")));
+        QVERIFY(document);
+        DocumentGlyphCache& cache = document->glyphCache();
+        QVERIFY(waitUntilIdle(cache));
+        const DocumentGlyphCache::Activity before = cache.activity();
+
+        document->model().setValue(key, value);
+        QVERIFY(waitUntilIdle(cache));
+        const DocumentGlyphCache::Activity after = cache.activity();
+        QCOMPARE(after.renders - before.renders, renders);
+        QCOMPARE(after.layouts - before.layouts, layouts);
+        QCOMPARE(after.cacheFills - before.cacheFills, cacheFills);
+        if (renders == 0 && layouts == 0 && cacheFills == 0)
+            QVERIFY(after.atlasRedraws > before.atlasRedraws || key.startsWith(QLatin1String("font")));
+    }
+
+    void theRoundedKeysAreStoredBackWithoutAnUndoStep()
+    {
+        std::unique_ptr<MyDocument> document = openLoaded(test::workspaceFixture(QStringLiteral("letters.LetterkilnProject")));
+        QVERIFY(document);
+        document->model().setValue(QStringLiteral("shadowBlurRadius"), 2.5);
+        QCOMPARE(document->model().valueForKey(QStringLiteral("shadowBlurRadius")).toDouble(), 3.0);
+        QCOMPARE(document->undoStack().count(), 1);
+        document->undoStack().undo();
+        QVERIFY(waitUntilIdle(document->glyphCache()));
+    }
+
+    void aBurstFoldsIntoAFewRenders()
+    {
+        std::unique_ptr<MyDocument> document = openLoaded(QString());
+        QVERIFY(document);
+        DocumentGlyphCache& cache = document->glyphCache();
+        QVERIFY(waitUntilIdle(cache));
+        const int before = cache.activity().renders;
+        for (int i = 1; i <= 50; ++i) {
+            document->model().setValue(QStringLiteral("fillColor"), QVariant::fromValue(Color{i / 50.0, 0, 0, 1}));
+            if (i % 10 == 0)
+                QTest::qWait(1);
+        }
+        QVERIFY(waitUntilIdle(cache));
+        QVERIFY2(cache.activity().renders - before <= 10, qPrintable(QString::number(cache.activity().renders - before)));
+        // The last value is on screen: a red glyph pixel at full red.
+        const DocumentGlyphCache::Record a = recordFor(cache, QStringLiteral("H"));
+        QVERIFY(a && !a->image.isNull());
+        bool sawFullRed = false;
+        const QImage pixels = a->image.pixels().convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < pixels.height() && !sawFullRed; ++y)
+            for (int x = 0; x < pixels.width(); ++x)
+                sawFullRed = sawFullRed || (qRed(pixels.pixel(x, y)) == 255 && qAlpha(pixels.pixel(x, y)) == 255 && qGreen(pixels.pixel(x, y)) == 0);
+        QVERIFY(sawFullRed);
+    }
+
+    void spacesGetRecordsButNoRenderAndNewGlyphsGetZeroDeltasWithoutUndo()
+    {
+        std::unique_ptr<MyDocument> document = openLoaded(test::workspaceFixture(QStringLiteral("letters.LetterkilnProject")));
+        QVERIFY(document);
+        DocumentGlyphCache& cache = document->glyphCache();
+        QVERIFY(waitUntilIdle(cache));
+        document->model().setValue(QStringLiteral("includedGlyphs"), QStringLiteral("a b\u00a0"));
+        QVERIFY(waitUntilIdle(cache));
+        QCOMPARE(int(cache.glyphArray().size()), 4);
+        const DocumentGlyphCache::Record space = recordFor(cache, QStringLiteral(" "));
+        QVERIFY(space);
+        QVERIFY(space->image.isNull());
+        QCOMPARE(space->frame.width(), 0.0);
+        QCOMPARE(document->model().metricValueForCharacter(QStringLiteral("\u00a0"), QStringLiteral("xAdvanceDelta")), QVariant(0.0));
+        QCOMPARE(document->undoStack().count(), 1); // only the includedGlyphs change
+    }
+
+    // Undoing a metric change after another glyph was selected puts the value back on its own glyph.
+    void metricUndoUpdatesTheRecordOfItsCharacter()
+    {
+        std::unique_ptr<MyDocument> document = openLoaded(test::workspaceFixture(QStringLiteral("letters.LetterkilnProject")));
+        QVERIFY(document);
+        DocumentGlyphCache& cache = document->glyphCache();
+        QVERIFY(waitUntilIdle(cache));
+        const DocumentGlyphCache::Record a = recordFor(cache, QStringLiteral("a"));
+        const DocumentGlyphCache::Record b = recordFor(cache, QStringLiteral("b"));
+        QVERIFY(a && b);
+        cache.setSelectedGlyph(a);
+        cache.setGlyphMetric(QStringLiteral("a"), QStringLiteral("xAdvanceDelta"), 4);
+        QCOMPARE(a->xAdvanceDelta, 4.0);
+        QCOMPARE(document->undoStack().undoText(), QStringLiteral("Change xAdvanceDelta"));
+        cache.setSelectedGlyph(b);
+        document->undoStack().undo();
+        QCOMPARE(a->xAdvanceDelta, 0.0);
+        QCOMPARE(b->xAdvanceDelta, 0.0);
+        document->undoStack().redo();
+        QCOMPARE(a->xAdvanceDelta, 4.0);
+        QCOMPARE(b->xAdvanceDelta, 0.0);
+
+        cache.resetAllGlyphMetrics();
+        QCOMPARE(a->xAdvanceDelta, 0.0);
+        document->undoStack().undo();
+        QCOMPARE(a->xAdvanceDelta, 4.0);
+        QCOMPARE(b->xAdvanceDelta, 0.0);
+    }
+
+    void clearingTheCacheClearsTheSelection()
+    {
+        std::unique_ptr<MyDocument> document = openLoaded(test::workspaceFixture(QStringLiteral("letters.LetterkilnProject")));
+        QVERIFY(document);
+        DocumentGlyphCache& cache = document->glyphCache();
+        QVERIFY(waitUntilIdle(cache));
+        cache.setSelectedGlyph(recordFor(cache, QStringLiteral("a")));
+        QVERIFY(cache.selectedGlyph());
+        cache.clearGlyphCache();
+        QVERIFY(!cache.selectedGlyph());
+        QVERIFY(cache.glyphArray().empty());
+        cache.updateGlyphCache();
+        QVERIFY(waitUntilIdle(cache));
+        QCOMPARE(int(cache.glyphArray().size()), 2);
+    }
+
+    // Closing the document while a large render runs ends it cleanly.
+    void destroyingTheDocumentMidRenderIsClean()
+    {
+        std::unique_ptr<MyDocument> document = openLoaded(QString());
+        QVERIFY(document);
+        DocumentGlyphCache& cache = document->glyphCache();
+        QVERIFY(waitUntilIdle(cache));
+        document->model().setValue(QStringLiteral("outlineWidth"), 6.0);
+        QVERIFY(QTest::qWaitFor([&] { return cache.generatingGlyphs(); }, 1000));
+        document.reset();
+        QTest::qWait(50);
+    }
+};
+
+LK_REGISTER_WORKSPACE_TEST(GlyphCacheTest);
+
+#include "GlyphCacheTest.moc"
