@@ -8,6 +8,7 @@
 #include "export/QMBMFontExportLUA.h"
 #include "export/QMBMFontExportText.h"
 #include "export/QMBMFontExportXML.h"
+#include "generator/ExportOutputs.h"
 #include "generator/GlyphGenerator.h"
 #include "generator/GlyphOrder.h"
 #include "platform/DiagnosticLog.h"
@@ -23,38 +24,6 @@
 namespace lk {
 
 namespace {
-
-constexpr int kSpriteKitNonRetina = 6;
-constexpr int kSpriteKitRetinaIpad = 9;
-
-bool isSpriteKitType(int type)
-{
-    return type >= kSpriteKitNonRetina && type <= kSpriteKitRetinaIpad;
-}
-
-// The retina variants carry their resolution suffix in every file name: "@2x", "@2x~iphone" or
-// "@2x~ipad", on the control file before its extension and on each glyph picture.
-QString resolutionSuffix(int type)
-{
-    switch (type) {
-    case 7:
-        return QStringLiteral("@2x");
-    case 8:
-        return QStringLiteral("@2x~iphone");
-    case 9:
-        return QStringLiteral("@2x~ipad");
-    default:
-        return QString();
-    }
-}
-
-std::optional<QString> controlFilePath(const QString& basePath, int type)
-{
-    const ExportTypeInfo* info = exportTypeInfo(type);
-    if (!info)
-        return std::nullopt;
-    return basePath + resolutionSuffix(type) + QLatin1Char('.') + QLatin1String(info->extension);
-}
 
 void writeControlFile(const ExportRecord& record, int type)
 {
@@ -162,12 +131,12 @@ void GlyphGenerator::generateExportWithFileName(const QString& basePath)
 {
     const std::optional<QString> controlFileName = controlFilePath(basePath, exportType);
     exportPath = basePath;
-    const QString outlinePath = basePath + QStringLiteral("-outline.png");
+    const QString outlinePath = outlinePicturePath(basePath);
 
-    if (isSpriteKitType(exportType)) {
+    if (isSpriteKitExportType(exportType)) {
         const ExportRecord record = buildExportRecord(basePath, controlFileName);
         writeControlFile(record, exportType);
-        if (!writeGlyphPictures(glyphsByCharacterCode(glyphArray), basePath + QStringLiteral(".atlas"), exportType))
+        if (!writeGlyphPictures(glyphsByCharacterCode(glyphArray), glyphPictureFolderPath(basePath), exportType))
             return;
         if (pngOutline)
             writeFileAtomically(outlinePath, atlasPngData(*this, true));
@@ -195,7 +164,7 @@ void GlyphGenerator::generateExportWithFileName(const QString& basePath)
     // Atomic like the control file: a failed write must not leave a cut-short picture in place
     // of a good one.
     const AtlasPictures made = pictures.get();
-    writeFileAtomically(basePath + QStringLiteral(".png"), made.atlas);
+    writeFileAtomically(atlasPicturePath(basePath), made.atlas);
     if (pngOutline)
         writeFileAtomically(outlinePath, made.outline);
 }

@@ -100,6 +100,9 @@ bool isWholePixels(double offset)
     return offset == std::trunc(offset) && std::fabs(offset) < 1e6;
 }
 
+// 100 dots per inch.
+constexpr int kBitmapDotsPerMeter = 3937;
+
 // A fully transparent bitmap in zeroed memory. Large bitmaps come from pages the system zeroes
 // when they are first touched, so that the parts nothing is drawn on cost neither clearing nor
 // memory.
@@ -115,8 +118,14 @@ QImage transparentBitmap(QSize size, QImage::Format format)
     void* pixels = std::calloc(size_t(size.height()), size_t(bytesPerLine));
     if (!pixels)
         return QImage();
-    return QImage(static_cast<uchar*>(pixels), size.width(), size.height(), qsizetype(bytesPerLine), format,
+    QImage bitmap(static_cast<uchar*>(pixels), size.width(), size.height(), qsizetype(bytesPerLine), format,
                   [](void* allocated) { std::free(allocated); }, pixels);
+    // A new QImage takes the screen's resolution when the process has one and 100 dots per inch
+    // otherwise; the PNG files record it, so the windowed application and the command line would
+    // write different bytes for the same glyphs. Every bitmap carries the headless one.
+    bitmap.setDotsPerMeterX(kBitmapDotsPerMeter);
+    bitmap.setDotsPerMeterY(kBitmapDotsPerMeter);
+    return bitmap;
 }
 
 // The alpha of a premultiplied RGBA image moved by whole pixels into a transparent bitmap of the

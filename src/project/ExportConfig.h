@@ -42,8 +42,15 @@ struct ExportConfigProblem {
     QString text;
 };
 
+// Why a file name cannot be exported to, or nothing. A file name may name a sub-folder of the
+// export folder but never a place outside it: no "..", no absolute path, no empty or "." part,
+// no control character and no double quote (the text files quote the picture's name), and no
+// part longer than a file system takes once the export's suffixes are added.
+std::optional<QString> exportFilenameProblem(const QString& filename);
+
 // The first reason the list cannot be exported, in list order: an empty list, then per
-// configuration a blank file name before a relative size outside 0.01 to 1.
+// configuration a blank file name, a file name outside the export folder, a relative size
+// outside 0.01 to 1.
 std::optional<ExportConfigProblem> validateExportConfigs(const QList<ExportConfig>& configs);
 
 // Appends a configuration with the selected one's stored fields (the file name unchanged, so

@@ -103,4 +103,44 @@ void ExportConfigEditor::setOutlineFlag(int index, bool outlineFlag)
     setField(index, &ExportConfig::outlineFlag, outlineFlag, QT_TRANSLATE_NOOP("ExportConfig", "Change Export Outline Flag"), false);
 }
 
+void ExportConfigEditor::replaceList(const QList<ExportConfig>& configs, const char* stepName)
+{
+    // The list is one settings value: its change is the model's undo step, named for what the
+    // user did rather than after the key.
+    QUndoStack* stack = m_model.undoRegistrationEnabled() ? m_model.undoStack() : nullptr;
+    if (stack)
+        stack->beginMacro(QCoreApplication::translate("ExportConfig", stepName));
+    m_model.setValue(kExportConfigArrayKey, exportConfigArray(configs));
+    if (stack)
+        stack->endMacro();
+}
+
+void ExportConfigEditor::addExportConfig()
+{
+    QList<ExportConfig> configs = exportConfigsInSettings(m_model.modelDictionary());
+    configs.append(ExportConfig{});
+    configs.last().checkFileExists(m_model.modelDictionary().stringForKey(QStringLiteral("exportPath")));
+    replaceList(configs, QT_TRANSLATE_NOOP("ExportConfig", "Add Export Configuration"));
+}
+
+void ExportConfigEditor::removeExportConfig(int index)
+{
+    QList<ExportConfig> configs = exportConfigsInSettings(m_model.modelDictionary());
+    if (index < 0 || index >= configs.size())
+        return;
+    configs.removeAt(index);
+    replaceList(configs, QT_TRANSLATE_NOOP("ExportConfig", "Remove Export Configuration"));
+}
+
+void ExportConfigEditor::duplicateExportConfig(int index)
+{
+    QList<ExportConfig> configs = exportConfigsInSettings(m_model.modelDictionary());
+    const qsizetype before = configs.size();
+    lk::duplicateExportConfig(configs, index);
+    if (configs.size() == before)
+        return;
+    configs.last().checkFileExists(m_model.modelDictionary().stringForKey(QStringLiteral("exportPath")));
+    replaceList(configs, QT_TRANSLATE_NOOP("ExportConfig", "Duplicate Export Configuration"));
+}
+
 } // namespace lk

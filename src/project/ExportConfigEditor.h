@@ -4,6 +4,7 @@
 // sheet's step name, and a change of file name, overwrite switch or type checks
 // again whether the configuration's files already exist in the export folder.
 
+#include <QList>
 #include <QString>
 
 namespace lk {
@@ -23,7 +24,14 @@ public:
     void setRelativeSize(int index, float relativeSize);
     void setOutlineFlag(int index, bool outlineFlag);
 
+    // Changes of the list itself, each one named undo step. A new configuration takes the
+    // defaults; removing or duplicating an index outside the list changes nothing.
+    void addExportConfig();
+    void removeExportConfig(int index);
+    void duplicateExportConfig(int index);
+
 private:
+    void replaceList(const QList<ExportConfig>& configs, const char* stepName);
     template <typename T>
     void setField(int index, T ExportConfig::*field, T value, const char* stepName, bool recheck);
 

@@ -58,7 +58,7 @@ void fillRecentMenu(QMenu* menu, MainWindow* window)
 QList<QAction*> DocumentActions::documentCommands() const
 {
     return {save,      saveAs,      saveCopy,    revertToSaved, browseVersions, loadFont,
-            exportFiles, exportSettings, undo,    redo,          showAtlas,      showPreview,
+            exportFiles, exportSettings, showInFileManager, copyPath, undo,    redo,          showAtlas,      showPreview,
             showCharacters, zoomActualSize, zoomIn, zoomOut,     zoomToFit};
 }
 
@@ -85,6 +85,9 @@ DocumentActions buildMenus(MainWindow& window)
     a.exportFiles = addPanelCommand(file, MainWindow::tr("&Export..."), QKeySequence(Qt::CTRL | Qt::Key_E));
     a.exportSettings =
         addPanelCommand(file, MainWindow::tr("Export Se&ttings..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    QMenu* share = file->addMenu(MainWindow::tr("S&hare"));
+    a.showInFileManager = addPanelCommand(share, MainWindow::tr("Show in File Manager"));
+    a.copyPath = addPanelCommand(share, MainWindow::tr("Copy Path"));
     file->addSeparator();
     a.quit = addCommand(file, MainWindow::tr("&Quit"), QKeySequence::Quit);
 

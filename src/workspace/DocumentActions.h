@@ -26,6 +26,9 @@ struct DocumentActions {
     QAction* loadFont = nullptr;
     QAction* exportFiles = nullptr;
     QAction* exportSettings = nullptr;
+    // Sharing the saved project file.
+    QAction* showInFileManager = nullptr;
+    QAction* copyPath = nullptr;
     QAction* quit = nullptr;
     // Edit
     QAction* undo = nullptr;

@@ -1,5 +1,6 @@
 #include "workspace/MainWindow.h"
 
+#include "workspace/ExportCommands.h"
 #include "workspace/MagnifyingScrollView.h"
 #include "workspace/MyDocument.h"
 #include "workspace/SegmentControl.h"
@@ -37,6 +38,7 @@ MainWindow::MainWindow(std::unique_ptr<MyDocument> document, QWidget* parent)
     setCentralWidget(m_columns);
 
     m_actions = buildMenus(*this);
+    installExportCommands(*this);
     buildToolBar();
 
     // The window starts with the atlas in the centre, both side panels open and the style panel
