@@ -41,6 +41,8 @@ void DocumentGlyphCache::registerReactions()
     // A new font: its name and size are kept with it (reactions store without undo steps), and
     // every record is resolved again with it.
     dispatcher.setReaction(QStringLiteral("currentFont"), [this, &model](const QVariant&, const QVariant& newValue) {
+        // Asked for first: the size kept below then only joins the fill's render.
+        updateGlyphCache();
         if (newValue.canConvert<Font>()) {
             const Font font = newValue.value<Font>();
             if (!font.isNull()) {
@@ -53,7 +55,6 @@ void DocumentGlyphCache::registerReactions()
                 });
             }
         }
-        updateGlyphCache();
     });
     dispatcher.setReaction(QStringLiteral("currentFontSize"), [this, &model](const QVariant&, const QVariant& newValue) {
         const std::optional<Font> font = model.modelDictionary().objectForKey<Font>(QStringLiteral("currentFont"));

@@ -3,6 +3,7 @@
 #include "workspace/WorkspaceTestSupport.h"
 
 #include "generator/GlyphGenerator.h"
+#include "platform/FontService.h"
 #include "platform/Color.h"
 #include "project/ProjectFile.h"
 #include "render/widgets/TextureAtlasView.h"
@@ -121,6 +122,10 @@ private Q_SLOTS:
         QTest::newRow("included glyphs fill") << "includedGlyphs" << QVariant(QStringLiteral("abc")) << 1 << 1 << 1;
         QTest::newRow("font size fills at the new size") << "currentFontSize" << QVariant(qint64(20)) << 1 << 1 << 1;
         QTest::newRow("auto-size off takes the stored size") << "autoSizeTextureAtlas" << QVariant(false) << 0 << 1 << 0;
+        QTest::newRow("atlas width lays out and renders") << "textureAtlasViewSize_width" << QVariant(qint64(64)) << 1 << 1 << 0;
+        QTest::newRow("fill angle renders") << "fillAngle" << QVariant(qint64(45)) << 1 << 0 << 0;
+        QTest::newRow("non-transparent glyphs render") << "nonTransparentGlyphs" << QVariant(true) << 1 << 0 << 0;
+        QTest::newRow("a new font fills") << "currentFont" << QVariant::fromValue(FontService::fontWithName(QStringLiteral("Liberation Sans"), 30)) << 1 << 1 << 1;
     }
 
     void eachKeyLeadsToItsReaction()
@@ -242,6 +247,98 @@ private Q_SLOTS:
         cache.updateGlyphCache();
         QVERIFY(waitUntilIdle(cache));
         QCOMPARE(int(cache.glyphArray().size()), 2);
+    }
+
+    // Three quick changes while a render runs: it skips its remaining glyphs, one more render
+    // follows with the last value, and the atlas is laid out once it has finished.
+    void quickChangesDuringARenderEndInOneMoreRender()
+    {
+        std::unique_ptr<MyDocument> document = openLoaded(QString());
+        QVERIFY(document);
+        DocumentGlyphCache& cache = document->glyphCache();
+        QVERIFY(waitUntilIdle(cache));
+        const DocumentGlyphCache::Activity before = cache.activity();
+        document->model().setValue(QStringLiteral("outlineWidth"), 3.0);
+        QVERIFY(QTest::qWaitFor([&] { return cache.activity().renders > before.renders; }, 5000));
+        document->model().setValue(QStringLiteral("outlineWidth"), 4.0);
+        document->model().setValue(QStringLiteral("outlineWidth"), 5.0);
+        QVERIFY(waitUntilIdle(cache));
+        QCOMPARE(cache.activity().renders - before.renders, 2);
+        QVERIFY(cache.activity().layouts > before.layouts);
+        // Every glyph carries the last width: the same bitmaps as a run with that value from the start.
+        std::unique_ptr<MyDocument> direct = openLoaded(QString());
+        direct->model().setValue(QStringLiteral("outlineWidth"), 5.0);
+        QVERIFY(waitUntilIdle(direct->glyphCache()));
+        for (const DocumentGlyphCache::Record& record : cache.glyphArray()) {
+            const DocumentGlyphCache::Record twin = recordFor(direct->glyphCache(), record->character);
+            QVERIFY(twin);
+            QCOMPARE(record->frame, twin->frame);
+            QVERIFY(record->image == twin->image);
+        }
+    }
+
+    // With the preview shown renders finish without a layout; showing the atlas again lays out.
+    // A font-wide delta redraws the shown preview and renders nothing.
+    void thePreviewDefersTheLayout()
+    {
+        std::unique_ptr<MyDocument> document = openLoaded(test::workspaceFixture(QStringLiteral("letters.LetterkilnProject")));
+        QVERIFY(document);
+        DocumentGlyphCache& cache = document->glyphCache();
+        QVERIFY(waitUntilIdle(cache));
+        cache.setPreviewViewVisible(true);
+        const DocumentGlyphCache::Activity before = cache.activity();
+        document->model().setValue(QStringLiteral("glyphPadding"), qint64(8));
+        QVERIFY(waitUntilIdle(cache));
+        QCOMPARE(cache.activity().renders - before.renders, 1);
+        QCOMPARE(cache.activity().layouts, before.layouts);
+        QVERIFY(cache.activity().previewRedraws > before.previewRedraws);
+        QVERIFY(cache.layoutNeeded());
+
+        const int previewRedraws = cache.activity().previewRedraws;
+        document->model().setValue(QStringLiteral("fontXAdvanceDelta"), 2.0);
+        QCOMPARE(cache.activity().previewRedraws, previewRedraws + 1);
+        QVERIFY(cache.isIdle());
+
+        cache.setPreviewViewVisible(false);
+        QCOMPARE(cache.activity().layouts, before.layouts + 1);
+        QVERIFY(!cache.layoutNeeded());
+    }
+
+    // A glyph the project font lacks: drawn from the substitution font and marked, or, with
+    // substitution off, a record that draws nothing.
+    void missingGlyphsAreSubstitutedOrDrawNothing()
+    {
+        std::unique_ptr<MyDocument> document = openLoaded(test::workspaceFixture(QStringLiteral("letters.LetterkilnProject")));
+        QVERIFY(document);
+        DocumentGlyphCache& cache = document->glyphCache();
+        Model& model = document->model();
+        model.setValue(QStringLiteral("currentFont"), QVariant::fromValue(FontService::fontWithName(QStringLiteral("Liberation Sans"), 24)));
+        model.setValue(QStringLiteral("includedGlyphs"), QStringLiteral("A\u222f"));
+        QVERIFY(waitUntilIdle(cache));
+        DocumentGlyphCache::Record missing = recordFor(cache, QStringLiteral("\u222f"));
+        QVERIFY(missing);
+        QCOMPARE(missing->glyph, quint16(0));
+        QVERIFY(missing->image.isNull());
+        QVERIFY(!missing->substitute);
+
+        model.setValue(QStringLiteral("manualFontSubstitution"), true);
+        model.setValue(QStringLiteral("subFontTitle"), QStringLiteral("DejaVu Sans"));
+        model.setValue(QStringLiteral("substituteGlyphs"), true);
+        QVERIFY(waitUntilIdle(cache));
+        missing = recordFor(cache, QStringLiteral("\u222f"));
+        QVERIFY(missing->substitute);
+        QVERIFY(!missing->image.isNull());
+
+        // Marked in red in the view while the option is on.
+        model.setValue(QStringLiteral("showSubstitutedGlyphs"), true);
+        TextureAtlasView view(*document);
+        const QImage shown = view.renderAtlas();
+        const QRectF frame = view.widgetRectFromAtlas(missing->frame);
+        const QColor corner = shown.pixelColor(frame.topLeft().toPoint() + QPoint(1, 1));
+        QVERIFY2(corner.red() > 150 && corner.green() < 100, qPrintable(corner.name()));
+        model.setValue(QStringLiteral("showSubstitutedGlyphs"), false);
+        const QColor plain = view.renderAtlas().pixelColor(frame.topLeft().toPoint() + QPoint(1, 1));
+        QVERIFY(plain.red() < 150 || plain.green() > 100);
     }
 
     // Closing the document while a large render runs ends it cleanly.

@@ -147,8 +147,9 @@ void GlyphInfoPanel::updateAtlasReadout()
 
 void GlyphInfoPanel::askResetAllGlyphMetrics()
 {
-    auto* alert = new QMessageBox(QMessageBox::Question, tr("Reset All Glyph Metrics?"),
-                                  tr("This will reset ALL glyph metrics to zero"), QMessageBox::NoButton, window());
+    auto* alert = new QMessageBox(QMessageBox::Question, QString(), tr("Reset All Glyph Metrics?"),
+                                  QMessageBox::NoButton, window());
+    alert->setInformativeText(tr("This will reset ALL glyph metrics to zero"));
     alert->setObjectName(QStringLiteral("resetAllGlyphMetricsAlert"));
     alert->addButton(tr("No"), QMessageBox::RejectRole);
     QPushButton* yes = alert->addButton(tr("Yes"), QMessageBox::AcceptRole);
@@ -159,10 +160,10 @@ void GlyphInfoPanel::askResetAllGlyphMetrics()
 
 void GlyphInfoPanel::askResetAllGlyphImages()
 {
-    auto* alert = new QMessageBox(QMessageBox::Question, tr("Reset All Glyph Images?"),
-                                  tr("This will remove all the custom images applied to any glyphs and replace it "
-                                     "with the selected fonts glyph image"),
+    auto* alert = new QMessageBox(QMessageBox::Question, QString(), tr("Reset All Glyph Images?"),
                                   QMessageBox::NoButton, window());
+    alert->setInformativeText(tr("This will remove all the custom images applied to any glyphs and replace it "
+                                 "with the selected fonts glyph image"));
     alert->setObjectName(QStringLiteral("resetAllGlyphImagesAlert"));
     alert->addButton(tr("No"), QMessageBox::RejectRole);
     QPushButton* yes = alert->addButton(tr("Yes"), QMessageBox::AcceptRole);

@@ -233,7 +233,8 @@ void TextureAtlasView::paintRecord(QPainter& painter, const GlyphImageView& reco
     if (!boxed)
         return;
 
-    QPen pen(inverted, 0);
+    // Opaque, so that the box shows over a transparent background too.
+    QPen pen(toQColor(background.inverted().withAlpha(1)), 0);
     pen.setCosmetic(true);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
@@ -340,8 +341,9 @@ void TextureAtlasView::dropEvent(QDropEvent* event)
     if (const std::optional<QString> refusal = m_cache.setManualImageFromFile(record, path)) {
         event->ignore();
         Q_EMIT dropRefused(*refusal);
-        auto* alert = new QMessageBox(QMessageBox::Warning, tr("The picture cannot be used"), *refusal,
+        auto* alert = new QMessageBox(QMessageBox::Warning, QString(), tr("The picture cannot be used"),
                                       QMessageBox::Ok, window());
+        alert->setInformativeText(*refusal);
         alert->setAttribute(Qt::WA_DeleteOnClose);
         alert->open();
         return;

@@ -1,0 +1,333 @@
+// The atlas view and the glyph panel in a real project window, driven with mouse, key and drop
+// events: selecting, zooming, dropping pictures on glyphs, the per-glyph fields and the resets.
+#include "workspace/WorkspaceTestSupport.h"
+
+#include "platform/Image.h"
+#include "render/widgets/GlyphInfoPanel.h"
+#include "render/widgets/TextureAtlasView.h"
+#include "workspace/DocumentActions.h"
+#include "workspace/DocumentGlyphCache.h"
+#include "workspace/MagnifyingScrollView.h"
+#include "workspace/MainWindow.h"
+#include "workspace/MyDocument.h"
+#include "workspace/QMDocumentController.h"
+#include "workspace/SegmentControl.h"
+
+#include <QAction>
+#include <QToolButton>
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <QtEndian>
+#include <cmath>
+#include <zlib.h>
+
+using namespace lk;
+
+namespace {
+
+bool waitUntilIdle(DocumentGlyphCache& cache)
+{
+    return QTest::qWaitFor([&] { return cache.isIdle(); }, 20000);
+}
+
+DocumentGlyphCache::Record recordFor(DocumentGlyphCache& cache, const QString& character)
+{
+    for (const DocumentGlyphCache::Record& record : cache.glyphArray()) {
+        if (record->character == character)
+            return record;
+    }
+    return nullptr;
+}
+
+// A PNG whose header declares the size; its pixel data is a few bytes of nothing.
+QByteArray pngDeclaring(quint32 width, quint32 height)
+{
+    QByteArray header(13, '\0');
+    qToBigEndian(width, header.data());
+    qToBigEndian(height, header.data() + 4);
+    header[8] = 8; // bits per channel
+    header[9] = 6; // RGBA
+    const auto chunk = [](const char* type, const QByteArray& data) {
+        QByteArray bytes(4, '\0');
+        qToBigEndian(quint32(data.size()), bytes.data());
+        const QByteArray typed = QByteArray(type, 4) + data;
+        QByteArray crc(4, '\0');
+        qToBigEndian(quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size()))), crc.data());
+        return bytes + typed + crc;
+    };
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", QByteArray(8, '\0'))
+        + chunk("IEND", QByteArray());
+}
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
+
+QString writePicture(const QTemporaryDir& dir, const QString& name, int width, int height)
+{
+    QImage picture(width, height, QImage::Format_ARGB32);
+    picture.fill(QColor(20, 200, 40));
+    const QString path = dir.filePath(name);
+    return picture.save(path) ? path : QString();
+}
+
+// A drag of one file over the view and its drop at the point: what the window system delivers.
+bool dropFile(QWidget* view, QPoint at, const QString& path)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    if (!move.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &drop);
+    return drop.isAccepted();
+}
+
+// The alert a refused action opened, closed again; its text.
+QString takeAlert(QWidget* window)
+{
+    QString text;
+    for (QMessageBox* alert : window->findChildren<QMessageBox*>()) {
+        if (!alert->isVisible())
+            continue;
+        text = alert->text() + QLatin1Char('\n') + alert->informativeText();
+        alert->done(0);
+    }
+    QTest::qWait(0);
+    return text;
+}
+
+} // namespace
+
+class AtlasViewTest : public QObject {
+    Q_OBJECT
+
+private:
+    MainWindow* m_window = nullptr;
+    TextureAtlasView* m_view = nullptr;
+    MagnifyingScrollView* m_scrollView = nullptr;
+    GlyphInfoPanel* m_panel = nullptr;
+
+    DocumentGlyphCache& cache() { return m_window->document().glyphCache(); }
+
+    bool open(const QString& path)
+    {
+        m_window = QMDocumentController::shared().openDocument(path);
+        if (!m_window || !QTest::qWaitForWindowExposed(m_window))
+            return false;
+        m_scrollView = m_window->findChild<MagnifyingScrollView*>(QStringLiteral("textureScrollView"));
+        m_view = m_window->findChild<TextureAtlasView*>();
+        m_panel = m_window->findChild<GlyphInfoPanel*>();
+        return m_scrollView && m_view && m_panel && waitUntilIdle(cache());
+    }
+
+    bool openLetters() { return open(test::workspaceFixture(QStringLiteral("letters.LetterkilnProject"))); }
+
+    QPoint centreOf(const QString& character)
+    {
+        const DocumentGlyphCache::Record record = recordFor(cache(), character);
+        return record ? m_view->widgetRectFromAtlas(record->frame).center().toPoint() : QPoint();
+    }
+
+    void showGlyphPanel()
+    {
+        QTest::mouseClick(static_cast<QWidget*>(m_window->toolPanelSegmentControl()->button(MainWindow::GlyphPanel)), Qt::LeftButton);
+    }
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        for (MainWindow* window : QMDocumentController::shared().windows()) {
+            window->document().undoStack().setClean();
+            window->close();
+        }
+        QTest::qWait(0);
+        m_window = nullptr;
+    }
+
+    void aClickSelectsTheGlyphAtItsFrameAndEmptySpaceDeselects()
+    {
+        QVERIFY(openLetters());
+        QTest::mouseClick(m_view, Qt::LeftButton, {}, centreOf(QStringLiteral("b")));
+        QVERIFY(cache().selectedGlyph());
+        QCOMPARE(cache().selectedGlyph()->character, QStringLiteral("b"));
+        QCOMPARE(m_panel->findChild<QLabel*>(QStringLiteral("infoCharacter"))->text(), QStringLiteral("b"));
+        QCOMPARE(m_panel->findChild<QLabel*>(QStringLiteral("infoCharID"))->text(), QStringLiteral("98"));
+
+        // The atlas's bottom-right corner holds no glyph.
+        const QPoint empty(m_view->width() - 2, m_view->height() - 2);
+        QTest::mouseClick(m_view, Qt::LeftButton, {}, empty);
+        QVERIFY(!cache().selectedGlyph());
+        QVERIFY(m_panel->findChild<QLabel*>(QStringLiteral("infoCharacter"))->text().isEmpty());
+        QVERIFY(!m_panel->findChild<QDoubleSpinBox*>(QStringLiteral("xAdvanceDelta"))->isEnabled());
+        QVERIFY(!m_panel->findChild<QPushButton*>(QStringLiteral("resetGlyphImage"))->isEnabled());
+
+        // The pointer position is reported in atlas pixels, y up.
+        QTest::mouseMove(m_view, QPoint(10, m_view->height() - 20));
+        QTRY_COMPARE(m_view->mouseInEditorX(), 10);
+        QCOMPARE(m_view->mouseInEditorY(), 20);
+    }
+
+    void zoomCommandsAndSmartZoomMagnifyTheAtlas()
+    {
+        QVERIFY(openLetters());
+        const QSize atlas = m_view->size();
+        m_window->actions().zoomIn->trigger();
+        const double zoomed = m_scrollView->magnification();
+        QVERIFY(zoomed > 1.0);
+        QCOMPARE(m_view->size(), QSize(int(std::ceil(atlas.width() * zoomed)), int(std::ceil(atlas.height() * zoomed))));
+        m_window->actions().zoomActualSize->trigger();
+        QCOMPARE(m_scrollView->magnification(), 1.0);
+
+        // The selection still lands on the same glyph at another magnification.
+        QTest::mouseDClick(m_view, Qt::LeftButton, {}, centreOf(QStringLiteral("a")));
+        QVERIFY(m_scrollView->magnification() > 1.0);
+        QTest::mouseClick(m_view, Qt::LeftButton, {}, centreOf(QStringLiteral("a")));
+        QCOMPARE(cache().selectedGlyph()->character, QStringLiteral("a"));
+    }
+
+    void aDroppedPictureBecomesTheGlyphSurvivesSavingAndUndoRendersItAgain()
+    {
+        QVERIFY(openLetters());
+        QTemporaryDir dir;
+        const QString picture = writePicture(dir, QStringLiteral("Photo.PNG"), 20, 30);
+        const DocumentGlyphCache::Record a = recordFor(cache(), QStringLiteral("a"));
+        const double renderedWidth = a->width;
+        QVERIFY(dropFile(m_view, centreOf(QStringLiteral("a")), picture));
+        QVERIFY(a->manualImage);
+        QCOMPARE(a->width, 20.0);
+        QCOMPARE(a->height, 30.0);
+        QCOMPARE(a->xAdvance, 20.0);
+        QCOMPARE(a->frame.size, (Size{20, 30}));
+        QCOMPARE(m_window->document().undoStack().undoText(), QStringLiteral("Change image"));
+
+        const QString saved = dir.filePath(QStringLiteral("saved.LetterkilnProject"));
+        QVERIFY(!m_window->document().saveAs(saved));
+        MyDocument reopened;
+        QVERIFY(!reopened.readFromFile(saved));
+        reopened.windowDidLoad();
+        QVERIFY(waitUntilIdle(reopened.glyphCache()));
+        const DocumentGlyphCache::Record again = recordFor(reopened.glyphCache(), QStringLiteral("a"));
+        QVERIFY(again && again->manualImage);
+        QCOMPARE(again->frame.size, (Size{20, 30}));
+
+        m_window->document().undoStack().undo();
+        QVERIFY(waitUntilIdle(cache()));
+        QVERIFY(!a->manualImage);
+        QCOMPARE(a->width, renderedWidth);
+    }
+
+    void refusedDropsChangeNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("alert");
+        QTest::newRow("not a picture by name") << "notes.txt" << QByteArray("hello") << false;
+        QTest::newRow("a vector picture") << "glyph.svg" << QByteArray("<svg/>") << false;
+        QTest::newRow("corrupt PNG") << "broken.png" << QByteArray("\x89PNG\r\n\x1a\nrubbish", 16) << true;
+        QTest::newRow("PNG declaring 60000 x 60000") << "huge.png" << pngDeclaring(60000, 60000) << true;
+    }
+
+    void refusedDropsChangeNothing()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, alert);
+        QVERIFY(openLetters());
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, name, bytes);
+        const DocumentGlyphCache::Record a = recordFor(cache(), QStringLiteral("a"));
+        const Image before = a->image;
+        QVERIFY(!dropFile(m_view, centreOf(QStringLiteral("a")), path));
+        const QString text = takeAlert(m_window);
+        QCOMPARE(!text.isEmpty(), alert);
+        if (alert)
+            QVERIFY2(text.contains(name), qPrintable(text));
+        QVERIFY(!a->manualImage);
+        QVERIFY(a->image == before);
+        QCOMPARE(m_window->document().undoStack().count(), 0);
+        QVERIFY(m_window->document().model().metricValueForCharacter(QStringLiteral("a"), QStringLiteral("image")).isNull());
+    }
+
+    // A field's edit goes to the glyph it was editing, even when the click that ends the edit
+    // selects another glyph.
+    void aFieldCommitsToTheGlyphItWasEditedFor()
+    {
+        QVERIFY(openLetters());
+        showGlyphPanel();
+        QTest::mouseClick(m_view, Qt::LeftButton, {}, centreOf(QStringLiteral("a")));
+        auto* field = m_panel->findChild<QDoubleSpinBox*>(QStringLiteral("xAdvanceDelta"));
+        QVERIFY(field->isEnabled());
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("7"));
+        QTest::mouseClick(m_view, Qt::LeftButton, {}, centreOf(QStringLiteral("b")));
+        QCOMPARE(cache().selectedGlyph()->character, QStringLiteral("b"));
+        Model& model = m_window->document().model();
+        QCOMPARE(model.metricValueForCharacter(QStringLiteral("a"), QStringLiteral("xAdvanceDelta")).toDouble(), 7.0);
+        QCOMPARE(model.metricValueForCharacter(QStringLiteral("b"), QStringLiteral("xAdvanceDelta")).toDouble(), 0.0);
+        QCOMPARE(recordFor(cache(), QStringLiteral("a"))->xAdvanceDelta, 7.0);
+        QCOMPARE(field->value(), 0.0);
+        QCOMPARE(m_window->document().undoStack().undoText(), QStringLiteral("Change xAdvanceDelta"));
+    }
+
+    void resettingAllMetricsAsksFirst()
+    {
+        QVERIFY(openLetters());
+        showGlyphPanel();
+        cache().setGlyphMetric(QStringLiteral("a"), QStringLiteral("yOffsetDelta"), 3);
+        auto* reset = m_panel->findChild<QPushButton*>(QStringLiteral("resetAllGlyphMetrics"));
+        for (const char* answer : {"No", "Yes"}) {
+            QTest::mouseClick(reset, Qt::LeftButton);
+            auto* alert = m_window->findChild<QMessageBox*>(QStringLiteral("resetAllGlyphMetricsAlert"));
+            QVERIFY(alert);
+            QCOMPARE(alert->text(), QStringLiteral("Reset All Glyph Metrics?"));
+            QPushButton* button = nullptr;
+            for (QAbstractButton* candidate : alert->buttons())
+                if (candidate->text() == QLatin1String(answer))
+                    button = qobject_cast<QPushButton*>(candidate);
+            QVERIFY(button);
+            QTest::mouseClick(button, Qt::LeftButton);
+            QTRY_VERIFY(!m_window->findChild<QMessageBox*>(QStringLiteral("resetAllGlyphMetricsAlert")));
+            const double expected = QLatin1String(answer) == QLatin1String("Yes") ? 0.0 : 3.0;
+            QCOMPARE(recordFor(cache(), QStringLiteral("a"))->yOffsetDelta, expected);
+        }
+        QCOMPARE(m_window->document().undoStack().undoText(), QStringLiteral("Reset All Glyph Metrics"));
+    }
+
+    // Writes docs/images/atlas-view.png when asked (under Xvfb): the default project with a glyph selected.
+    void screenshotWhenAsked()
+    {
+        const QString path = qEnvironmentVariable("LETTERKILN_ATLAS_SCREENSHOT");
+        if (path.isEmpty())
+            QSKIP("set LETTERKILN_ATLAS_SCREENSHOT to the PNG file to write");
+        QVERIFY(open(MyDocument::defaultProjectPath()));
+        showGlyphPanel();
+        QTest::mouseClick(m_view, Qt::LeftButton, {}, centreOf(QStringLiteral("g")));
+        QTest::qWait(300);
+        QVERIFY(m_window->grab().save(path));
+    }
+};
+
+LK_REGISTER_WORKSPACE_TEST(AtlasViewTest);
+
+#include "AtlasViewTest.moc"
