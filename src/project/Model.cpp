@@ -2,6 +2,7 @@
 
 #include <QUndoCommand>
 #include <QUndoStack>
+#include <atomic>
 
 namespace lk {
 
@@ -12,22 +13,35 @@ const QString kGlyphMetricsKey = QStringLiteral("glyphMetrics");
 // The stack runs redo() when the step is pushed, so the first store happens there.
 class ModelValueChange : public QUndoCommand {
 public:
-    ModelValueChange(Model& model, const QString& key, QVariant oldValue, QVariant newValue)
+    ModelValueChange(Model& model, const QString& key, QVariant oldValue, QVariant newValue,
+                     quint64 continuousSession = 0)
         : QUndoCommand(key)
         , m_model(model)
         , m_key(key)
         , m_oldValue(std::move(oldValue))
         , m_newValue(std::move(newValue))
+        , m_session(continuousSession)
     {
     }
     void redo() override { m_model.storeValue(m_key, m_newValue); }
     void undo() override { m_model.storeValue(m_key, m_oldValue); }
+    int id() const override { return m_session ? kContinuousEditId : -1; }
+    bool mergeWith(const QUndoCommand* other) override
+    {
+        const auto* next = static_cast<const ModelValueChange*>(other);
+        if (next->m_session != m_session || next->m_key != m_key)
+            return false;
+        m_newValue = next->m_newValue;
+        return true;
+    }
 
 private:
     Model& m_model;
     QString m_key;
     QVariant m_oldValue;
     QVariant m_newValue;
+    quint64 m_session;
+    static constexpr int kContinuousEditId = 0x4c4b;
 };
 
 class MetricValueChange : public QUndoCommand {
@@ -67,13 +81,24 @@ QVariant Model::valueForKey(const QString& key) const
 
 bool Model::setValue(const QString& key, const QVariant& value)
 {
+    return setValue(key, value, 0);
+}
+
+bool Model::setValue(const QString& key, const QVariant& value, quint64 continuousSession)
+{
     if (!value.isValid() || value.isNull())
         return false;
     if (registersUndo())
-        m_undoStack->push(new ModelValueChange(*this, key, m_dictionary.value(key), value));
+        m_undoStack->push(new ModelValueChange(*this, key, m_dictionary.value(key), value, continuousSession));
     else
         storeValue(key, value);
     return true;
+}
+
+quint64 Model::newContinuousSession()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
 }
 
 void Model::removeValueForKey(const QString& key)

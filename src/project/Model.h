@@ -37,6 +37,11 @@ public:
     // a control that gives no value (a family without a font) must not wipe the setting.
     // Returns whether the value was stored.
     bool setValue(const QString& key, const QVariant& value);
+    // A continuous edit (a colour dialog drag, arrow-key stepping): while the steps of one edit
+    // session follow each other on the stack for the same key, they are one undo step.
+    bool setValue(const QString& key, const QVariant& value, quint64 continuousSession);
+    // A number no other edit session has had.
+    static quint64 newContinuousSession();
     // Takes the key away as one undo step named after it (clearing the fill picture).
     void removeValueForKey(const QString& key);
 

@@ -45,6 +45,29 @@ TEST_F(ModelFixture, ChangesAreUndoStepsNamedAfterTheKey)
     EXPECT_EQ(changes, expected);
 }
 
+TEST_F(ModelFixture, ContinuousEditsOfOneSessionAreOneStepPerKey)
+{
+    const QString padding = QStringLiteral("glyphPadding");
+    const QString spacing = QStringLiteral("textureAtlasSpacing");
+    const quint64 session = lk::Model::newContinuousSession();
+    model.setValue(padding, qint64(2), session);
+    model.setValue(padding, qint64(3), session);
+    EXPECT_EQ(stack.count(), 1);
+    // Another key, another session or a plain change each start a step of their own, and a
+    // continuous edit never swallows the plain change before it.
+    model.setValue(spacing, qint64(5), session);
+    model.setValue(padding, qint64(4), lk::Model::newContinuousSession());
+    model.setValue(padding, qint64(6));
+    model.setValue(padding, qint64(7), session);
+    EXPECT_EQ(stack.count(), 5);
+
+    for (int i = 0; i < 4; ++i)
+        stack.undo();
+    EXPECT_EQ(model.valueForKey(padding), QVariant(qint64(3)));
+    stack.undo();
+    EXPECT_EQ(model.valueForKey(padding), QVariant(qint64(1)));
+}
+
 TEST_F(ModelFixture, EmptyValuesKeepTheOldValueAndRemovingIsItsOwnStep)
 {
     // A control that gives no value (a cleared well, a family without a font) must not turn the

@@ -1,12 +1,12 @@
 #include "workspace/WorkspacePanels.h"
 
-#include "workspace/PlaceholderPanel.h"
+#include "workspace/toolpanels/AtlasPanel.h"
 
 namespace lk {
 
-QWidget* makeAtlasPanel(PanelContext&)
+QWidget* makeAtlasPanel(PanelContext& context)
 {
-    return new PlaceholderPanel(QObject::tr("Atlas"));
+    return new AtlasPanel(context.document);
 }
 
 } // namespace lk

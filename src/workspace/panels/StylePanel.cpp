@@ -1,12 +1,12 @@
 #include "workspace/WorkspacePanels.h"
 
-#include "workspace/PlaceholderPanel.h"
+#include "workspace/toolpanels/StylePanel.h"
 
 namespace lk {
 
-QWidget* makeStylePanel(PanelContext&)
+QWidget* makeStylePanel(PanelContext& context)
 {
-    return new PlaceholderPanel(QObject::tr("Style"));
+    return new StylePanel(context.document, context.window);
 }
 
 } // namespace lk

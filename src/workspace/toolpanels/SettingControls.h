@@ -1,0 +1,66 @@
+#pragma once
+// Controls that edit one setting each, through the document's Model: every user change is one
+// undo step named after the key, and every change of the setting (undo, redo, another control,
+// opening, reverting) shows in the control without being written back.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QString>
+#include <functional>
+
+namespace lk {
+
+class MyDocument;
+
+// Runs `show` now, whenever the key changes and whenever the document takes its settings into use.
+void followSetting(QObject* control, MyDocument& document, const QString& key, std::function<void()> show);
+
+// A check box for a bool setting.
+QCheckBox* settingCheckBox(MyDocument& document, const QString& key, const QString& title, QWidget* parent = nullptr);
+// A pop-up menu for an integer setting whose values are the items' indexes.
+QComboBox* settingComboBox(MyDocument& document, const QString& key, const QStringList& items,
+                           QWidget* parent = nullptr);
+
+// A number field. The arrow keys step it (Shift for the larger step) and each step is stored at
+// once; steps made one after another are one undo step. Typed text is stored when editing ends;
+// text that is no number is refused and the previous value stays.
+class NumberField : public QDoubleSpinBox {
+    Q_OBJECT
+
+public:
+    enum class Kind {
+        Count,       // whole numbers from 0, steps of 1 and 5
+        SignedCount, // whole numbers of either sign, steps of 1 and 5
+        Decimal,     // from 0 with two decimals, steps of 0.1 and 1
+    };
+    NumberField(MyDocument& document, QString settingKey, Kind kind, double maximum, QWidget* parent = nullptr);
+
+    const QString& settingKey() const { return m_key; }
+    // Called before a value is stored; a non-empty answer refuses it: the field goes back to
+    // the stored value and the answer is handed to refused().
+    void setCheck(std::function<QString(double)> check) { m_check = std::move(check); }
+
+    void stepBy(int steps) override;
+
+Q_SIGNALS:
+    void refused(const QString& reason);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    void commit(bool continuous);
+    void showStoredValue();
+    double storedValue() const;
+
+    MyDocument& m_document;
+    QString m_key;
+    Kind m_kind;
+    std::function<QString(double)> m_check;
+    quint64 m_session = 0;
+    bool m_typed = false;
+};
+
+} // namespace lk
