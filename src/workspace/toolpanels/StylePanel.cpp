@@ -8,6 +8,7 @@
 #include "render/widgets/QMColorWell.h"
 #include "render/widgets/QMGradientEditorView.h"
 #include "render/widgets/ShadowViewController.h"
+#include "workspace/DocumentGlyphCache.h"
 #include "workspace/MainWindow.h"
 #include "workspace/MyDocument.h"
 #include "workspace/toolpanels/SettingControls.h"
@@ -88,6 +89,9 @@ QWidget* StylePanel::buildFillSection()
     connect(&m_document.model(), &Model::valueChanged, this, [this](const QString& key) {
         if (key == kFillImageScale)
             rescaleFillImage();
+        // The picture is no observed setting: its changes (undo too) ask for new glyphs here.
+        else if (key == kFillImage && m_document.documentLoaded())
+            m_document.glyphCache().generateGlyphs();
     });
     followSetting(m_fillImageView, m_document, kFillImage, [this] { showStoredFillImage(); });
     followSetting(section.widget(), m_document, QStringLiteral("fillType"), [this] { showFillKind(); });
