@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QSet>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using namespace lk;
 using namespace lk::test;
@@ -66,7 +67,10 @@ private:
         QCOMPARE(stack().undoText(), key);
         // Nothing but the control's own setting moved.
         SettingsDictionary after = model().modelDictionary();
-        after.setValue(key, before.value(key));
+        if (before.contains(key))
+            after.setValue(key, before.value(key));
+        else
+            after.remove(key);
         QVERIFY2(after == before, qPrintable(key));
     }
 
@@ -147,7 +151,7 @@ private Q_SLOTS:
                                 "textureAtlasBackgroundColor", "textureAntiAliasing", "nonTransparentGlyphs",
                                 "autoSizeTextureAtlas", "npotTexture", "textureAtlasViewSize_width",
                                 "textureAtlasViewSize_height", "fixedWidthGlyphs", "glyphFixedWidth",
-                                "adjustPaddingMetrics", "outlineAdjustsMetrics"})
+                                "adjustPaddingMetrics", "outlineAdjustsMetrics", "gposKerning"})
             QVERIFY2(worked.contains(QString::fromLatin1(key)), key);
     }
 
@@ -202,6 +206,23 @@ private Q_SLOTS:
         padding->clearFocus();
         QTest::keyClick(m_window, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(padding->value(), 0.0);
+    }
+
+    void aWheelTurnedToScrollThePanelChangesNoSetting()
+    {
+        const SettingsDictionary before = model().modelDictionary();
+        m_window->setFocus();
+        for (const char* name : {"outlineFillType", "fillType", "glyphPadding", "outlineWidth"}) {
+            auto* control = findIn<QWidget>(m_window, QLatin1String(name));
+            QVERIFY(control && !control->hasFocus());
+            const QPointF middle = control->rect().center();
+            QWheelEvent wheel(middle, control->mapToGlobal(middle), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(control, &wheel);
+            QVERIFY2(!wheel.isAccepted(), name); // it goes on to the scroll area
+        }
+        QVERIFY(model().modelDictionary() == before);
+        QCOMPARE(stack().count(), 0);
     }
 };
 

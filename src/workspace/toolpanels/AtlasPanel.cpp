@@ -2,12 +2,13 @@
 
 #include "generator/SettingLimits.h"
 #include "render/widgets/QMColorWell.h"
+#include "workspace/DocumentGlyphCache.h"
 #include "workspace/MyDocument.h"
 #include "workspace/toolpanels/SettingControls.h"
 #include "workspace/toolpanels/ToolPanelLayout.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QCheckBox>
+#include <QFormLayout>
 #include <QVBoxLayout>
 
 namespace lk {
@@ -29,41 +30,47 @@ AtlasPanel::AtlasPanel(MyDocument& document, QWidget* parent)
                                                  NumberField::Kind::Count, settingLimits::kMaxAtlasSide));
     glyphs.addRow(tr("Background"), new QMColorWell(document, QStringLiteral("textureAtlasBackgroundColor")));
     glyphs.addRow(settingCheckBox(document, QStringLiteral("textureAntiAliasing"), tr("Anti-aliasing")));
-    glyphs.addRow(settingCheckBox(document, QStringLiteral("nonTransparentGlyphs"),
-                                  tr("Glyphs on the background colour")));
+    QCheckBox* opaque = settingCheckBox(document, QStringLiteral("nonTransparentGlyphs"), tr("Opaque glyphs"));
+    opaque->setToolTip(tr("Each glyph image starts filled with the background colour instead of transparent."));
+    glyphs.addRow(opaque);
     layout->addWidget(glyphs.widget());
 
     ToolSection size(tr("Atlas Size"), this);
-    size.addRow(settingCheckBox(document, QStringLiteral("autoSizeTextureAtlas"), tr("Choose the size automatically")));
-    m_growthSwitch = settingCheckBox(document, QStringLiteral("npotTexture"), tr("Double the sides while growing"));
+    size.addRow(settingCheckBox(document, QStringLiteral("autoSizeTextureAtlas"), tr("Automatic size")));
+    m_growthSwitch = settingCheckBox(document, QStringLiteral("npotTexture"), tr("Grow by doubling"));
     m_growthSwitch->setToolTip(tr("On: each side doubles until every glyph fits (powers of two from a power-of-two "
                                   "start). Off: a side grows by the glyph that did not fit."));
     size.addRow(m_growthSwitch);
     m_sizeFields = new QWidget;
-    auto* sizeRow = new QHBoxLayout(m_sizeFields);
-    sizeRow->setContentsMargins(0, 0, 0, 0);
-    sizeRow->addWidget(new NumberField(document, QStringLiteral("textureAtlasViewSize_width"), NumberField::Kind::Count,
-                                       settingLimits::kMaxAtlasSide),
-                       1);
-    sizeRow->addWidget(new QLabel(QStringLiteral("\u00d7")));
-    sizeRow->addWidget(new NumberField(document, QStringLiteral("textureAtlasViewSize_height"),
-                                       NumberField::Kind::Count, settingLimits::kMaxAtlasSide),
-                       1);
-    size.addRow(tr("Size"), m_sizeFields);
+    auto* sizeRows = new QFormLayout(m_sizeFields);
+    sizeRows->setContentsMargins(0, 0, 0, 0);
+    sizeRows->addRow(tr("Width"), new NumberField(document, QStringLiteral("textureAtlasViewSize_width"),
+                                                  NumberField::Kind::Count, settingLimits::kMaxAtlasSide));
+    sizeRows->addRow(tr("Height"), new NumberField(document, QStringLiteral("textureAtlasViewSize_height"),
+                                                   NumberField::Kind::Count, settingLimits::kMaxAtlasSide));
+    size.addRow(m_sizeFields);
     layout->addWidget(size.widget());
 
     ToolSection metrics(tr("Metrics"), this);
-    metrics.addRow(settingCheckBox(document, QStringLiteral("fixedWidthGlyphs"), tr("One advance for every glyph")));
+    metrics.addRow(settingCheckBox(document, QStringLiteral("fixedWidthGlyphs"), tr("Fixed width")));
     m_fixedWidthField = new NumberField(document, QStringLiteral("glyphFixedWidth"), NumberField::Kind::Count,
                                         settingLimits::kMaxLength);
     m_fixedWidthField->setToolTip(tr("Added to the widest glyph's width to give the common advance."));
     metrics.addRow(tr("Extra width"), m_fixedWidthField);
-    metrics.addRow(settingCheckBox(document, QStringLiteral("adjustPaddingMetrics"), tr("Padding counts in the metrics")));
+    metrics.addRow(settingCheckBox(document, QStringLiteral("adjustPaddingMetrics"), tr("Metrics include padding")));
     metrics.addRow(
-        settingCheckBox(document, QStringLiteral("outlineAdjustsMetrics"), tr("Outline counts in the metrics")));
+        settingCheckBox(document, QStringLiteral("outlineAdjustsMetrics"), tr("Metrics include the outline")));
+    QCheckBox* gpos = settingCheckBox(document, QStringLiteral("gposKerning"), tr("Kerning from GPOS"));
+    gpos->setToolTip(tr("Also read pair kerning from the font's GPOS table, where many fonts keep it."));
+    metrics.addRow(gpos);
     layout->addWidget(metrics.widget());
     layout->addStretch(1);
 
+    // The kerning pairs are read when the cache is filled; the setting is no observed key.
+    connect(&document.model(), &Model::valueChanged, this, [this](const QString& key) {
+        if (key == QStringLiteral("gposKerning") && m_document.documentLoaded())
+            m_document.glyphCache().updateGlyphCache();
+    });
     followSetting(this, document, QStringLiteral("autoSizeTextureAtlas"), [this] { showSizing(); });
     followSetting(this, document, QStringLiteral("fixedWidthGlyphs"), [this] { showSizing(); });
 }

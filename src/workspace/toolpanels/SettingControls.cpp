@@ -3,6 +3,7 @@
 #include "workspace/MyDocument.h"
 
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <cmath>
@@ -34,9 +35,32 @@ QCheckBox* settingCheckBox(MyDocument& document, const QString& key, const QStri
     return box;
 }
 
+namespace {
+
+class SettingComboBox : public QComboBox {
+public:
+    explicit SettingComboBox(QWidget* parent) : QComboBox(parent)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        setMinimumContentsLength(6);
+    }
+
+protected:
+    void wheelEvent(QWheelEvent* event) override
+    {
+        if (hasFocus())
+            QComboBox::wheelEvent(event);
+        else
+            event->ignore();
+    }
+};
+
+} // namespace
+
 QComboBox* settingComboBox(MyDocument& document, const QString& key, const QStringList& items, QWidget* parent)
 {
-    auto* box = new QComboBox(parent);
+    auto* box = new SettingComboBox(parent);
     box->setObjectName(key);
     box->addItems(items);
     followSetting(box, document, key, [box, &document, key] {
@@ -58,6 +82,7 @@ NumberField::NumberField(MyDocument& document, QString settingKey, Kind kind, do
     , m_kind(kind)
 {
     setObjectName(m_key);
+    setFocusPolicy(Qt::StrongFocus);
     setKeyboardTracking(false);
     setAccelerated(true);
     setDecimals(kind == Kind::Decimal ? 2 : 0);
@@ -88,6 +113,14 @@ void NumberField::focusInEvent(QFocusEvent* event)
 {
     m_session = Model::newContinuousSession();
     QDoubleSpinBox::focusInEvent(event);
+}
+
+void NumberField::wheelEvent(QWheelEvent* event)
+{
+    if (hasFocus())
+        QDoubleSpinBox::wheelEvent(event);
+    else
+        event->ignore();
 }
 
 void NumberField::keyPressEvent(QKeyEvent* event)

@@ -18,7 +18,9 @@ void followSetting(QObject* control, MyDocument& document, const QString& key, s
 
 // A check box for a bool setting.
 QCheckBox* settingCheckBox(MyDocument& document, const QString& key, const QString& title, QWidget* parent = nullptr);
-// A pop-up menu for an integer setting whose values are the items' indexes.
+// A pop-up menu for an integer setting whose values are the items' indexes. Like the number
+// fields it takes the mouse wheel only while it has the focus: a wheel turned to scroll the panel
+// must not change settings on its way.
 QComboBox* settingComboBox(MyDocument& document, const QString& key, const QStringList& items,
                            QWidget* parent = nullptr);
 
@@ -49,6 +51,7 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void commit(bool continuous);
