@@ -311,7 +311,8 @@ void GlyphGenerator::readScaledSettings(const SettingsDictionary& settings)
     glyphFixedWidth = truncateToInt32(std::floor(intTimesScale("glyphFixedWidth", -kMaxLength, kMaxLength)));
     outlineWidth = floatTimesScale("outlineWidth", 0, kMaxLength);
     outlineSmoothness = floatTimesScale("outlineSmoothness", 0, kMaxFlatness);
-    outlineMitreLimit = truncateToInt32(intTimesScale("outlineMitreLimit", 0, kMaxMitreLimit));
+    // A ratio of lengths (the longest mitre over the line width): the same at every size.
+    outlineMitreLimit = intSetting(settings, QStringLiteral("outlineMitreLimit"), 0, kMaxMitreLimit);
     shadowBlurRadius = blur("shadowBlurRadius");
     shadowOffsetX = offset("shadowOffsetX");
     shadowOffsetY = offset("shadowOffsetY");
@@ -331,7 +332,7 @@ void GlyphGenerator::readScaledSettings(const SettingsDictionary& settings)
     fillColor = color("fillColor");
     fillGradient = gradient("fillGradient");
     fillImage = settings.objectForKey<Image>(QStringLiteral("fillImage"));
-    // 0 or less means the engine's own curves.
+    // 0 or less means curves drawn as exactly as the eye can tell.
     fillSmoothness = clampedSetting(settings.doubleValueForKey(QStringLiteral("fillSmoothness")), 0, kMaxFlatness);
     outline = flag("outline");
     outlineColor = color("outlineColor");

@@ -15,7 +15,15 @@ void BezierPath::moveTo(Point p)
 }
 void BezierPath::lineTo(Point p) { m_elements.push_back({ElementType::LineTo, {p, {}, {}}}); }
 void BezierPath::curveTo(Point end, Point c1, Point c2) { m_elements.push_back({ElementType::CurveTo, {c1, c2, end}}); }
-void BezierPath::quadTo(Point control, Point end) { curveTo(end, control, control); }
+// The cubic that traces the quadratic exactly: each control lies two thirds of the way from its
+// end point to the quadratic control point.
+void BezierPath::quadTo(Point control, Point end)
+{
+    const Point start = lastPoint();
+    const Point c1{(start.x + 2 * control.x) / 3, (start.y + 2 * control.y) / 3};
+    const Point c2{(end.x + 2 * control.x) / 3, (end.y + 2 * control.y) / 3};
+    curveTo(end, c1, c2);
+}
 void BezierPath::closePath() { m_elements.push_back({ElementType::ClosePath, {{}, {}, {}}}); }
 
 void BezierPath::appendRect(const Rect& r)
@@ -35,6 +43,21 @@ void BezierPath::appendPath(const BezierPath& other)
         else
             m_elements.push_back(e);
     }
+}
+
+Point BezierPath::lastPoint() const
+{
+    if (m_elements.empty())
+        return Point{};
+    const Element& last = m_elements.back();
+    switch (last.type) {
+    case ElementType::MoveTo:
+    case ElementType::LineTo: return last.points[0];
+    case ElementType::CurveTo: return last.points[2];
+    case ElementType::ClosePath: break;
+    }
+    // Back at the start of the closed subpath, which only a walk finds.
+    return currentPoint();
 }
 
 Point BezierPath::currentPoint() const
@@ -192,7 +215,10 @@ QPainterPath BezierPath::toQPainterPath(bool applyFlatness) const
 {
     QPainterPath path;
     path.setFillRule(m_windingRule == WindingRule::EvenOdd ? Qt::OddEvenFill : Qt::WindingFill);
-    const bool flatten = applyFlatness && m_flatness > 0;
+    // Qt's own curve handling strays up to a quarter of a unit from the curve, which shows as
+    // wobbly edges on large round letters; without a flatness of its own a curve is flattened
+    // finely enough that no edge moves by a visible fraction of a pixel.
+    const double tolerance = m_flatness > 0 ? m_flatness : kExactFlatness;
     Point current;
     for (const Element& e : m_elements) {
         switch (e.type) {
@@ -205,8 +231,8 @@ QPainterPath BezierPath::toQPainterPath(bool applyFlatness) const
             current = e.points[0];
             break;
         case ElementType::CurveTo:
-            if (flatten)
-                flattenCubic(path, current, e.points[0], e.points[1], e.points[2], m_flatness, 0);
+            if (applyFlatness)
+                flattenCubic(path, current, e.points[0], e.points[1], e.points[2], tolerance, 0);
             else
                 path.cubicTo(e.points[0].x, e.points[0].y, e.points[1].x, e.points[1].y, e.points[2].x, e.points[2].y);
             current = e.points[2];

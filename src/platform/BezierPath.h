@@ -25,7 +25,7 @@ public:
     void moveTo(Point p);
     void lineTo(Point p);
     void curveTo(Point end, Point control1, Point control2);
-    // A quadratic segment becomes a cubic whose two controls both sit on the quadratic control point.
+    // A quadratic segment from the current point, as the cubic that traces it exactly.
     void quadTo(Point control, Point end);
     void closePath();
     void appendRect(const Rect& r);
@@ -66,15 +66,20 @@ public:
         m_dashPhase = phase;
     }
 
-    // The path in Qt's terms, y kept as it is (the context flips the axis). With a positive
-    // flatness, curves are flattened to lines within that many units first.
+    // The path in Qt's terms, y kept as it is (the context flips the axis). With applyFlatness,
+    // curves are flattened to lines within the path's flatness, or within kExactFlatness when
+    // the path has none (0 or less).
     QPainterPath toQPainterPath(bool applyFlatness = false) const;
+    static constexpr double kExactFlatness = 1.0 / 32;
     // Element by element: Qt's quadratic segments do not occur; cubic ones map one to one.
     static BezierPath fromQPainterPath(const QPainterPath& path);
     // The stroke parameters (width, cap, join, mitre limit, dash) as a Qt pen of the colour.
     QPen toQPen(const QColor& color) const;
 
 private:
+    // The current point, found from the last element where it can be.
+    Point lastPoint() const;
+
     std::vector<Element> m_elements;
     WindingRule m_windingRule = WindingRule::NonZero;
     double m_lineWidth = 1.0;

@@ -40,7 +40,8 @@ struct SizeCase {
 };
 
 // Every case reads the same pixel settings: spacing 3, padding 2, fixed width 5, outline 3,
-// mitre limit 5, blur 3, offsets (3, -3), advance delta 4, atlas 256 x 128.
+// mitre limit 5, blur 3, offsets (3, -3), advance delta 4, atlas 256 x 128. The mitre limit is a
+// ratio of lengths and keeps its value at every size.
 void setPixelSettings(SettingsDictionary& s)
 {
     s.setIntValue(3, QStringLiteral("textureAtlasSpacing"));
@@ -64,20 +65,20 @@ const std::vector<SizeCase>& sizeCases()
     static const std::vector<SizeCase> cases = {
         {"noSizeChange", 32, [](SettingsDictionary&) {}, {1.0f, 32, 32, 3, 2, 5, 3, 5, 3, 3, -3, 4, {256, 128}}},
         // Halves round away from zero: 1.5 -> 2 and -1.5 -> -2; 2.5 of fixed width rounds down.
-        {"half", 32, newSize(16), {0.5f, 16, 16, 1, 1, 2, 1.5f, 2, 2, 2, -2, 2, {128, 64}}},
+        {"half", 32, newSize(16), {0.5f, 16, 16, 1, 1, 2, 1.5f, 5, 2, 2, -2, 2, {128, 64}}},
         {"sameSize", 32, newSize(32), {1.0f, 32, 32, 3, 2, 5, 3, 5, 3, 3, -3, 4, {256, 128}}},
         // Only the reported target size changes.
         {"largerSize", 32, newSize(40), {1.0f, 40, 32, 3, 2, 5, 3, 5, 3, 3, -3, 4, {256, 128}}},
         // The font stops at 4 points; the pixel settings follow the fraction.
         {"relativeBelowFloor", 10, relative(0.1f),
-         {0.1f, 4, 4, 0, 0, 0, 0.3f, 0, 0, 0, 0, 0.4f, {25.6f, 12.8f}}},
-        {"relativeHalf", 32, relative(0.5f), {0.5f, 16, 16, 1, 1, 2, 1.5f, 2, 2, 2, -2, 2, {128, 64}}},
+         {0.1f, 4, 4, 0, 0, 0, 0.3f, 5, 0, 0, 0, 0.4f, {25.6f, 12.8f}}},
+        {"relativeHalf", 32, relative(0.5f), {0.5f, 16, 16, 1, 1, 2, 1.5f, 5, 2, 2, -2, 2, {128, 64}}},
         {"absoluteWinsOverRelative", 32,
          [](SettingsDictionary& s) {
              s.setIntValue(16, QStringLiteral("newFontSize"));
              s.setFloatValue(0.25f, QStringLiteral("relativeFontSize"));
          },
-         {0.5f, 16, 16, 1, 1, 2, 1.5f, 2, 2, 2, -2, 2, {128, 64}}},
+         {0.5f, 16, 16, 1, 1, 2, 1.5f, 5, 2, 2, -2, 2, {128, 64}}},
         // A size that cannot be generated is no size change.
         {"zeroSizeIgnored", 32, newSize(0), {1.0f, 32, 32, 3, 2, 5, 3, 5, 3, 3, -3, 4, {256, 128}}},
         {"negativeRelativeIgnored", 32, relative(-0.5f), {1.0f, 32, 32, 3, 2, 5, 3, 5, 3, 3, -3, 4, {256, 128}}},

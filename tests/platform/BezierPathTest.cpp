@@ -7,7 +7,23 @@
 namespace lk {
 namespace {
 
-TEST(BezierPath, QuadraticSegmentKeepsBothControlsOnItsControlPoint)
+Point quadraticAt(Point p0, Point q, Point p1, double t)
+{
+    const double u = 1 - t;
+    return {u * u * p0.x + 2 * u * t * q.x + t * t * p1.x, u * u * p0.y + 2 * u * t * q.y + t * t * p1.y};
+}
+
+Point cubicAt(Point p0, const BezierPath::Element& curve, double t)
+{
+    const double u = 1 - t;
+    const Point c1 = curve.points[0], c2 = curve.points[1], p1 = curve.points[2];
+    return {u * u * u * p0.x + 3 * u * u * t * c1.x + 3 * u * t * t * c2.x + t * t * t * p1.x,
+            u * u * u * p0.y + 3 * u * u * t * c1.y + 3 * u * t * t * c2.y + t * t * t * p1.y};
+}
+
+// Round letters are made of quadratic segments; their cubic form must trace the same curve, not
+// one pulled towards the control point.
+TEST(BezierPath, QuadraticSegmentBecomesTheCubicThatTracesItExactly)
 {
     BezierPath path;
     path.moveTo({0, 0});
@@ -15,9 +31,34 @@ TEST(BezierPath, QuadraticSegmentKeepsBothControlsOnItsControlPoint)
     ASSERT_EQ(path.elementCount(), 2);
     const BezierPath::Element& curve = path.elementAt(1);
     EXPECT_EQ(curve.type, BezierPath::ElementType::CurveTo);
-    EXPECT_EQ(curve.points[0], (Point{5, 10}));
-    EXPECT_EQ(curve.points[1], (Point{5, 10}));
+    EXPECT_NEAR(curve.points[0].x, 10.0 / 3, 1e-12);
+    EXPECT_NEAR(curve.points[0].y, 20.0 / 3, 1e-12);
+    EXPECT_NEAR(curve.points[1].x, 20.0 / 3, 1e-12);
+    EXPECT_NEAR(curve.points[1].y, 20.0 / 3, 1e-12);
     EXPECT_EQ(curve.points[2], (Point{10, 0}));
+    EXPECT_NEAR(path.bounds().maxY(), 5, 1e-9);
+
+    // From wherever the segment starts: after a line, after a curve, and after a close (back at
+    // the subpath's start).
+    BezierPath chain;
+    chain.moveTo({2, 3});
+    chain.lineTo({7, 3});
+    chain.quadTo({9, 8}, {4, 11});
+    chain.quadTo({-3, 12}, {-1, 6});
+    chain.closePath();
+    chain.quadTo({1, -4}, {8, -1});
+    const Point starts[] = {{7, 3}, {4, 11}, {2, 3}};
+    const Point controls[] = {{9, 8}, {-3, 12}, {1, -4}};
+    const int curveElements[] = {2, 3, 5};
+    for (int i = 0; i < 3; ++i) {
+        const BezierPath::Element& e = chain.elementAt(curveElements[i]);
+        for (double t : {0.1, 0.25, 0.5, 0.8}) {
+            const Point expected = quadraticAt(starts[i], controls[i], e.points[2], t);
+            const Point traced = cubicAt(starts[i], e, t);
+            EXPECT_NEAR(traced.x, expected.x, 1e-12) << i << " t=" << t;
+            EXPECT_NEAR(traced.y, expected.y, 1e-12) << i << " t=" << t;
+        }
+    }
 }
 
 TEST(BezierPath, BoundsFollowTheCurveNotItsControlPoints)
@@ -40,9 +81,11 @@ TEST(BezierPath, FlatnessTurnsCurvesIntoLinesWithinTheTolerance)
     // A quarter circle of radius 10 about the origin.
     const double k = 0.5523 * 10;
     circle.curveTo({0, 10}, {10, k}, {k, 10});
-    for (double flatness : {0.1, 0.6, 2.0}) {
+    // Without a flatness of its own (0) the curve is drawn within a thirty-second of a unit.
+    for (double flatness : {0.0, 0.1, 0.6, 2.0}) {
         SCOPED_TRACE(flatness);
         circle.setFlatness(flatness);
+        const double tolerance = flatness > 0 ? flatness : BezierPath::kExactFlatness;
         const QPainterPath flat = circle.toQPainterPath(true);
         for (int i = 1; i < flat.elementCount(); ++i) {
             const QPainterPath::Element e = flat.elementAt(i);
@@ -52,11 +95,9 @@ TEST(BezierPath, FlatnessTurnsCurvesIntoLinesWithinTheTolerance)
             const QPainterPath::Element p = flat.elementAt(i - 1);
             const double mid = std::hypot((p.x + e.x) / 2, (p.y + e.y) / 2);
             EXPECT_NEAR(std::hypot(e.x, e.y), 10, 0.01);
-            EXPECT_LE(10 - mid, flatness + 0.01);
+            EXPECT_LE(10 - mid, tolerance + 0.01);
         }
     }
-    circle.setFlatness(0);
-    EXPECT_EQ(circle.toQPainterPath(true).elementAt(1).type, QPainterPath::CurveToElement);
     circle.setFlatness(0.6);
     EXPECT_EQ(circle.toQPainterPath(false).elementAt(1).type, QPainterPath::CurveToElement);
 }

@@ -129,21 +129,31 @@ TEST(Font, OutlineOfOIsTwoClosedContoursInsideItsBoundingRect)
     EXPECT_NEAR(pathBounds.maxY(), box.maxY(), 1e-9);
 }
 
-TEST(Font, QuadraticSegmentsBecomeCubicsWithBothControlsOnTheQuadraticControl)
+TEST(Font, QuadraticSegmentsBecomeTheCubicsThatTraceThem)
 {
     const double size = 24;
     const Font font = openFont(dejaVuSansPath(), size);
     const BezierPath path = font.glyphOutline(font.glyphIndexForCharacter(u'o'));
     const double unitsPerPoint = 2048 / size;
     int curves = 0;
+    Point current;
     for (const auto& e : path.elements()) {
-        if (e.type != BezierPath::ElementType::CurveTo)
+        if (e.type != BezierPath::ElementType::CurveTo) {
+            if (e.type != BezierPath::ElementType::ClosePath)
+                current = e.points[0];
             continue;
+        }
         ++curves;
-        EXPECT_EQ(e.points[0], e.points[1]);
-        // A control of a TrueType outline is one of its points: whole font units, unhinted.
-        EXPECT_DOUBLE_EQ(e.points[0].x * unitsPerPoint, std::round(e.points[0].x * unitsPerPoint));
-        EXPECT_DOUBLE_EQ(e.points[0].y * unitsPerPoint, std::round(e.points[0].y * unitsPerPoint));
+        // Both controls lead back to one quadratic control point, two thirds of the way from each
+        // end; a control of a TrueType outline is one of its points: whole font units, unhinted.
+        const Point fromStart{(3 * e.points[0].x - current.x) / 2, (3 * e.points[0].y - current.y) / 2};
+        const Point fromEnd{(3 * e.points[1].x - e.points[2].x) / 2, (3 * e.points[1].y - e.points[2].y) / 2};
+        EXPECT_NEAR(fromStart.x, fromEnd.x, 1e-9);
+        EXPECT_NEAR(fromStart.y, fromEnd.y, 1e-9);
+        EXPECT_NEAR(fromStart.x * unitsPerPoint, std::round(fromStart.x * unitsPerPoint), 1e-6);
+        EXPECT_NEAR(fromStart.y * unitsPerPoint, std::round(fromStart.y * unitsPerPoint), 1e-6);
+        EXPECT_NE(e.points[0], e.points[1]);
+        current = e.points[2];
     }
     EXPECT_GT(curves, 4);
 }

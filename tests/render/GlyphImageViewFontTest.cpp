@@ -6,7 +6,14 @@
 #include "platform/FontService.h"
 #include "platform/Rounding.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+#include <QPainter>
+#include <QPainterPath>
 #include <atomic>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -76,6 +83,122 @@ TEST(GlyphImageViewFont, AGlyphTheFontLacksKeepsItsStateAndRendersNothing)
     record->updateGlyphImage();
     EXPECT_EQ(record->width, 0);
     EXPECT_TRUE(record->image.isNull());
+}
+
+// The font's outline as FreeType reads it, each quadratic segment evaluated at 256 points, in
+// points scaled from font units.
+struct PolygonOutline {
+    QPainterPath path;
+    double scale = 0;
+    QPointF last;
+    QPointF at(const FT_Vector* v) const { return QPointF(double(v->x) * scale, double(v->y) * scale); }
+
+    static PolygonOutline& of(void* user) { return *static_cast<PolygonOutline*>(user); }
+    static int moveTo(const FT_Vector* to, void* user)
+    {
+        PolygonOutline& o = of(user);
+        o.last = o.at(to);
+        o.path.moveTo(o.last);
+        return 0;
+    }
+    static int lineTo(const FT_Vector* to, void* user)
+    {
+        PolygonOutline& o = of(user);
+        o.last = o.at(to);
+        o.path.lineTo(o.last);
+        return 0;
+    }
+    static int conicTo(const FT_Vector* control, const FT_Vector* to, void* user)
+    {
+        PolygonOutline& o = of(user);
+        const QPointF start = o.last, q = o.at(control), end = o.at(to);
+        for (int i = 1; i <= 256; ++i) {
+            const double t = i / 256.0, u = 1 - t;
+            o.path.lineTo(u * u * start + 2 * u * t * q + t * t * end);
+        }
+        o.last = end;
+        return 0;
+    }
+    // TrueType outlines have no cubic segments.
+    static int cubicTo(const FT_Vector*, const FT_Vector*, const FT_Vector*, void*) { return 1; }
+};
+
+// An exact rasterisation of the font's own outline (Qt gives polygons exact area coverage), placed
+// where the render placed the glyph: the box corner rounded, then the padding and the one-pixel
+// lead. Coverage values, top row first, in a bitmap of the render's size; empty on failure.
+std::vector<uint8_t> exactRasterisation(char16_t c, double size, const GlyphImageView& record, int padding)
+{
+    std::vector<uint8_t> coverage;
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return coverage;
+    FT_Face face = nullptr;
+    PolygonOutline outline;
+    bool read = false;
+    if (FT_New_Face(library, kDejaVuSans.toUtf8().constData(), 0, &face) == 0
+        && FT_Load_Char(face, c, FT_LOAD_NO_SCALE) == 0) {
+        outline.scale = size / face->units_per_EM;
+        const FT_Outline_Funcs funcs{PolygonOutline::moveTo, PolygonOutline::lineTo, PolygonOutline::conicTo,
+                                     PolygonOutline::cubicTo, 0, 0};
+        read = FT_Outline_Decompose(&face->glyph->outline, &funcs, &outline) == 0;
+    }
+    if (face)
+        FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    if (!read)
+        return coverage;
+
+    const int width = record.scratchImage.pixelWidth(), height = record.scratchImage.pixelHeight();
+    QImage image(width, height, QImage::Format_Alpha8);
+    image.fill(0);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double shiftX = -roundHalfAwayFromZeroF(record.originalMetrics.x()) + padding + 1;
+        const double shiftY = -roundHalfAwayFromZeroF(record.originalMetrics.y()) + padding + 1;
+        painter.setTransform(QTransform(1, 0, 0, -1, shiftX, height - shiftY));
+        painter.fillPath(outline.path, Qt::black);
+    }
+    for (int y = 0; y < height; ++y)
+        coverage.insert(coverage.end(), image.constScanLine(y), image.constScanLine(y) + width);
+    return coverage;
+}
+
+// Round letters are the font's exact curves: the same ink as an exact rasterisation of the font's
+// outline, and no pixel's coverage off by more than an edge moved a tenth of a pixel would change.
+TEST(GlyphImageViewFont, RoundGlyphsKeepTheFontsExactOutline)
+{
+    struct Case {
+        char16_t character;
+        double size;
+    };
+    const Case cases[] = {{u'O', 200}, {u'O', 48}, {u'g', 200}, {u'S', 120}};
+    constexpr int kPadding = 2;
+    for (const Case& c : cases) {
+        const Font font = dejaVuSans(c.size);
+        ASSERT_FALSE(font.isNull());
+        auto record = glyphRecord(font, c.character);
+        SettingsDictionary d = plainFill();
+        d.setIntValue(kPadding, QStringLiteral("glyphPadding"));
+        record->generateGlyphImageWithAttributes(d);
+        const std::vector<uint8_t> reference = exactRasterisation(c.character, c.size, *record, kPadding);
+        ASSERT_FALSE(reference.empty());
+
+        const QImage& pixels = record->scratchImage.pixels();
+        double ink = 0, referenceInk = 0;
+        int worstDifference = 0;
+        for (int y = 0; y < pixels.height(); ++y)
+            for (int x = 0; x < pixels.width(); ++x) {
+                const int alpha = pixels.constScanLine(y)[4 * x + 3];
+                const int expected = reference[size_t(y) * size_t(pixels.width()) + size_t(x)];
+                ink += alpha;
+                referenceInk += expected;
+                worstDifference = std::max(worstDifference, std::abs(alpha - expected));
+            }
+        const std::string label = std::string(1, char(c.character)) + " at " + std::to_string(int(c.size));
+        EXPECT_NEAR(ink / referenceInk, 1.0, 0.005) << label;
+        EXPECT_LE(worstDifference / 255.0, 0.1) << label;
+    }
 }
 
 SettingsDictionary everyEffect()

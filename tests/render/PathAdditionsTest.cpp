@@ -138,24 +138,24 @@ TEST(PathAdditions, StrokedPathTakesTheDashAndCap)
     EXPECT_TRUE(strokedPath(line).isEmpty());
 }
 
-TEST(PathAdditions, LowLevelPathKeepsTheQuadraticControlOnBothCubicControls)
+TEST(PathAdditions, LowLevelPathKeepsTheCubicOfAQuadraticSegment)
 {
     BezierPath path;
     path.moveTo({0, 0});
-    path.quadTo({5, 10}, {10, 0});
+    path.quadTo({6, 9}, {12, 0});
     const std::optional<QPainterPath> lowLevel = toLowLevelPath(path);
     ASSERT_TRUE(lowLevel);
     ASSERT_EQ(lowLevel->elementCount(), 4);
     EXPECT_EQ(lowLevel->elementAt(1).type, QPainterPath::CurveToElement);
-    EXPECT_EQ(QPointF(lowLevel->elementAt(1)), QPointF(5, 10));
-    EXPECT_EQ(QPointF(lowLevel->elementAt(2)), QPointF(5, 10));
-    EXPECT_EQ(QPointF(lowLevel->elementAt(3)), QPointF(10, 0));
+    EXPECT_EQ(QPointF(lowLevel->elementAt(1)), QPointF(4, 6));
+    EXPECT_EQ(QPointF(lowLevel->elementAt(2)), QPointF(8, 6));
+    EXPECT_EQ(QPointF(lowLevel->elementAt(3)), QPointF(12, 0));
 
     const BezierPath back = bezierPathWithLowLevelPath(&*lowLevel);
     ASSERT_EQ(back.elementCount(), 2);
-    EXPECT_EQ(back.elementAt(1).points[0], (Point{5, 10}));
-    EXPECT_EQ(back.elementAt(1).points[1], (Point{5, 10}));
-    EXPECT_EQ(back.elementAt(1).points[2], (Point{10, 0}));
+    EXPECT_EQ(back.elementAt(1).points[0], (Point{4, 6}));
+    EXPECT_EQ(back.elementAt(1).points[1], (Point{8, 6}));
+    EXPECT_EQ(back.elementAt(1).points[2], (Point{12, 0}));
 }
 
 TEST(PathAdditions, PathWithoutElementsConvertsToNothing)
