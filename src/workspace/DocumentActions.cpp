@@ -3,6 +3,7 @@
 #include "workspace/MainWindow.h"
 #include "workspace/MyDocument.h"
 #include "workspace/QMDocumentController.h"
+#include "workspace/VersionBrowser.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,6 +35,23 @@ void sendToFocusWidget(const char* slot)
 {
     if (QWidget* focus = QApplication::focusWidget())
         QMetaObject::invokeMethod(focus, slot);
+}
+
+void fillWindowMenu(QMenu* menu, QAction* minimize, MainWindow* current)
+{
+    menu->clear();
+    menu->addAction(minimize);
+    menu->addSeparator();
+    for (MainWindow* window : QMDocumentController::shared().windows()) {
+        QAction* action = menu->addAction(window->windowTitle().remove(QStringLiteral("[*]")));
+        action->setCheckable(true);
+        action->setChecked(window == current);
+        QObject::connect(action, &QAction::triggered, window, [window] {
+            window->showNormal();
+            window->raise();
+            window->activateWindow();
+        });
+    }
 }
 
 void fillRecentMenu(QMenu* menu, MainWindow* window)
@@ -79,7 +97,7 @@ DocumentActions buildMenus(MainWindow& window)
     a.saveAs = addCommand(file, MainWindow::tr("Save &As..."), QKeySequence::SaveAs);
     a.saveCopy = addCommand(file, MainWindow::tr("Save a Cop&y..."));
     a.revertToSaved = addCommand(file, MainWindow::tr("Re&vert to Saved"));
-    a.browseVersions = addPanelCommand(file, MainWindow::tr("&Browse Versions..."));
+    a.browseVersions = addCommand(file, MainWindow::tr("&Browse Versions..."));
     file->addSeparator();
     a.loadFont = addPanelCommand(file, MainWindow::tr("&Load Font..."), QKeySequence(Qt::CTRL | Qt::Key_L));
     a.exportFiles = addPanelCommand(file, MainWindow::tr("&Export..."), QKeySequence(Qt::CTRL | Qt::Key_E));
@@ -99,6 +117,7 @@ DocumentActions buildMenus(MainWindow& window)
     QObject::connect(a.saveAs, &QAction::triggered, w, &MainWindow::saveDocumentAs);
     QObject::connect(a.saveCopy, &QAction::triggered, w, &MainWindow::saveDocumentTo);
     QObject::connect(a.revertToSaved, &QAction::triggered, w, &MainWindow::revertDocumentToSaved);
+    QObject::connect(a.browseVersions, &QAction::triggered, w, [w] { browseVersions(*w); });
     QObject::connect(a.quit, &QAction::triggered, qApp, &QApplication::closeAllWindows);
 
     QMenu* edit = bar->addMenu(MainWindow::tr("&Edit"));
@@ -141,6 +160,8 @@ DocumentActions buildMenus(MainWindow& window)
     a.windowMenu = bar->addMenu(MainWindow::tr("&Window"));
     a.minimize = addCommand(a.windowMenu, MainWindow::tr("&Minimize"), QKeySequence(Qt::CTRL | Qt::Key_M));
     QObject::connect(a.minimize, &QAction::triggered, w, &QWidget::showMinimized);
+    QObject::connect(a.windowMenu, &QMenu::aboutToShow, w,
+                     [menu = a.windowMenu, minimize = a.minimize, w] { fillWindowMenu(menu, minimize, w); });
 
     QMenu* help = bar->addMenu(MainWindow::tr("&Help"));
     a.help = addCommand(help, MainWindow::tr("Letterkiln &Help"), QKeySequence::HelpContents);

@@ -26,7 +26,11 @@ MainWindow::MainWindow(std::unique_ptr<MyDocument> document, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     m_document->setParent(nullptr);
 
-    m_columns = new QSplitter(Qt::Horizontal, this);
+    m_content = new QWidget(this);
+    auto* contentLayout = new QVBoxLayout(m_content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->setSpacing(0);
+    m_columns = new QSplitter(Qt::Horizontal, m_content);
     m_columns->setChildrenCollapsible(false);
     m_columns->addWidget(buildLeftColumn());
     m_columns->addWidget(buildCentreColumn());
@@ -35,7 +39,8 @@ MainWindow::MainWindow(std::unique_ptr<MyDocument> document, QWidget* parent)
     m_columns->setStretchFactor(1, 1);
     m_columns->setStretchFactor(2, 0);
     m_columns->setSizes({230, 560, 270});
-    setCentralWidget(m_columns);
+    contentLayout->addWidget(m_columns, 1);
+    setCentralWidget(m_content);
 
     m_actions = buildMenus(*this);
     installExportCommands(*this);
@@ -54,9 +59,20 @@ MainWindow::MainWindow(std::unique_ptr<MyDocument> document, QWidget* parent)
     connect(m_document.get(), &MyDocument::editedChanged, this, &QWidget::setWindowModified);
     connect(m_document.get(), &MyDocument::filePathChanged, this, &MainWindow::updateWindowTitle);
     connect(m_document.get(), &MyDocument::viewingModeChanged, this, &MainWindow::updateCommandStates);
+    connect(m_document.get(), &MyDocument::autosaveFailed, this, [this](const QString& error) {
+        // Said once per cause: an autosave that keeps failing must not bury the window in alerts.
+        if (error == m_lastAutosaveError)
+            return;
+        m_lastAutosaveError = error;
+        showAlert(tr("The project could not be saved automatically."), error);
+    });
     updateWindowTitle();
 
     m_document->windowDidLoad();
+    if (m_document->isViewingMode()) {
+        windowWillEnterVersionBrowser();
+        windowDidEnterVersionBrowser();
+    }
     updateCommandStates();
 }
 
@@ -131,7 +147,7 @@ QWidget* MainWindow::buildRightColumn()
 
 void MainWindow::buildToolBar()
 {
-    QToolBar* bar = addToolBar(tr("Toolbar"));
+    QToolBar* bar = m_toolBar = addToolBar(tr("Toolbar"));
     bar->setObjectName(QStringLiteral("toolbar"));
     bar->setMovable(false);
 
@@ -176,6 +192,11 @@ void MainWindow::updateCommandStates()
         const bool carriedOut = !action->property("providedByPanel").toBool() || m_providedCommands.contains(action);
         action->setEnabled(!viewing && carriedOut);
     }
+}
+
+void MainWindow::addBanner(QWidget* banner)
+{
+    static_cast<QVBoxLayout*>(m_content->layout())->insertWidget(0, banner);
 }
 
 void MainWindow::showAlert(const QString& title, const QString& text)

@@ -13,6 +13,7 @@ class QSplitter;
 class QStackedWidget;
 class QScrollArea;
 class QMenu;
+class QToolBar;
 class QToolButton;
 
 namespace lk {
@@ -47,6 +48,14 @@ public:
     void revertDocumentToSaved();
     // Whether the window may close: a titled project is saved in place, an untitled edited one asks.
     bool closeDocument();
+
+    // A bar above the three columns (the version window's Restore and Done).
+    void addBanner(QWidget* banner);
+
+    // Around viewing an older version: the toolbar and the side panels make way, and come back.
+    void windowWillEnterVersionBrowser();
+    void windowDidEnterVersionBrowser();
+    void windowDidExitVersionBrowser();
 
     // An alert on this window with one "OK" button; it does not block.
     void showAlert(const QString& title, const QString& text);
@@ -108,6 +117,8 @@ private:
     DocumentActions m_actions;
     QList<QAction*> m_providedCommands;
 
+    QWidget* m_content = nullptr;
+    QToolBar* m_toolBar = nullptr;
     QSplitter* m_columns = nullptr;
     QWidget* m_leftPanel = nullptr;
     QStackedWidget* m_centerPanel = nullptr;
@@ -132,6 +143,7 @@ private:
     bool m_showLeftPanelExitingVersionBrowser = true;
     bool m_showRightPanelExitingVersionBrowser = true;
     bool m_showPreviewPanelExitingVersionBrowser = false;
+    QString m_lastAutosaveError;
 };
 
 } // namespace lk

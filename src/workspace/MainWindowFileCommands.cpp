@@ -76,8 +76,10 @@ void MainWindow::revertDocumentToSaved()
 
 bool MainWindow::closeDocument()
 {
-    if (!m_document->isEdited())
+    if (m_document->isViewingMode() || !m_document->isEdited()) {
+        m_document->discardRecoveryFile();
         return true;
+    }
     if (!m_document->isUntitled()) {
         // Projects with a file are saved in place; nothing is asked.
         if (auto error = m_document->save()) {
@@ -89,10 +91,15 @@ bool MainWindow::closeDocument()
     const auto answer = QMessageBox::question(
         this, tr("Save changes?"), tr("Do you want to save the changes made to \"%1\"?").arg(m_document->displayName()),
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
-    if (answer == QMessageBox::Discard)
+    if (answer == QMessageBox::Discard) {
+        m_document->discardRecoveryFile();
         return true;
-    if (answer == QMessageBox::Save)
+    }
+    if (answer == QMessageBox::Save) {
         saveDocumentAs();
+        // Once saved, the window closes as asked.
+        connect(m_document.get(), &MyDocument::filePathChanged, this, &QWidget::close, Qt::SingleShotConnection);
+    }
     return false;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QToolBar>
 
 namespace lk {
 
@@ -124,6 +125,41 @@ void MainWindow::toolSegmentChanged(SegmentControl* control)
     for (int i = StylePanel; i <= AtlasPanel; ++i)
         control->setSelected(i, i == segment);
     m_toolPanels->setCurrentIndex(segment);
+}
+
+void MainWindow::windowWillEnterVersionBrowser()
+{
+    m_toolBar->setVisible(false);
+    m_showPreviewPanelExitingVersionBrowser = false;
+    if (m_previewViewVisible) {
+        viewPanelSegmentChanged(nullptr);
+        m_showPreviewPanelExitingVersionBrowser = true;
+    }
+}
+
+void MainWindow::windowDidEnterVersionBrowser()
+{
+    m_showLeftPanelExitingVersionBrowser = false;
+    m_showRightPanelExitingVersionBrowser = false;
+    if (m_rightPanelVisible) {
+        hideRightToolPanel();
+        m_showRightPanelExitingVersionBrowser = true;
+    }
+    if (m_leftPanelVisible) {
+        toggleLeftPanelForceClose(true);
+        m_showLeftPanelExitingVersionBrowser = true;
+    }
+}
+
+void MainWindow::windowDidExitVersionBrowser()
+{
+    m_toolBar->setVisible(true);
+    if (m_showPreviewPanelExitingVersionBrowser)
+        showCentreView(PreviewView);
+    if (m_showLeftPanelExitingVersionBrowser)
+        toggleLeftPanelForceClose(false);
+    if (m_showRightPanelExitingVersionBrowser)
+        showRightToolPanel();
 }
 
 int MainWindow::toolPanelShown() const

@@ -6,8 +6,28 @@
 #include "workspace/DocumentGlyphCache.h"
 
 #include <QFileInfo>
+#include <QLockFile>
+#include <QUndoCommand>
 
 namespace lk {
+
+class SettingsReplacement : public QUndoCommand {
+public:
+    SettingsReplacement(MyDocument& document, SettingsDictionary settings, const QString& stepName)
+        : QUndoCommand(stepName)
+        , m_document(document)
+        , m_before(document.model().modelDictionary())
+        , m_after(std::move(settings))
+    {
+    }
+    void redo() override { m_document.takeSettings(m_after); }
+    void undo() override { m_document.takeSettings(m_before); }
+
+private:
+    MyDocument& m_document;
+    SettingsDictionary m_before;
+    SettingsDictionary m_after;
+};
 
 namespace {
 
@@ -22,6 +42,9 @@ const QStringList kValuesAnnouncedAgain{
 
 const QString kGlyphMetricsKey = QStringLiteral("glyphMetrics");
 
+// Long enough that a run of edits is saved once, short enough that little is lost.
+constexpr int kDefaultAutosaveDelay = 1500;
+
 } // namespace
 
 MyDocument::MyDocument(QObject* parent)
@@ -34,11 +57,19 @@ MyDocument::MyDocument(QObject* parent)
         m_model.setModelDictionary(std::move(*defaults.settings));
     else
         logDiagnostic(defaults.error);
-    connect(&m_undoStack, &QUndoStack::cleanChanged, this, [this](bool clean) { Q_EMIT editedChanged(!clean); });
+    connect(&m_undoStack, &QUndoStack::cleanChanged, this, [this] { Q_EMIT editedChanged(isEdited()); });
+    m_autosaveTimer.setSingleShot(true);
+    m_autosaveTimer.setInterval(kDefaultAutosaveDelay);
+    connect(&m_autosaveTimer, &QTimer::timeout, this, &MyDocument::autosave);
+    connect(&m_undoStack, &QUndoStack::indexChanged, this, &MyDocument::scheduleAutosave);
     m_glyphCache = std::make_unique<DocumentGlyphCache>(*this);
 }
 
-MyDocument::~MyDocument() = default;
+MyDocument::~MyDocument()
+{
+    // The stack outlives the other members and announces its clearing as it goes.
+    m_undoStack.disconnect(this);
+}
 
 QString MyDocument::defaultProjectPath()
 {
@@ -108,9 +139,10 @@ std::optional<QString> MyDocument::save()
 {
     if (isUntitled())
         return tr("The project has no file yet.");
-    if (auto error = writeTo(m_filePath))
+    if (auto error = saveInPlace())
         return error;
     m_undoStack.setClean();
+    setEditedWithoutSteps(false);
     return std::nullopt;
 }
 
@@ -121,7 +153,9 @@ std::optional<QString> MyDocument::saveAs(const QString& path)
         return error;
     m_filePath = absolute;
     Q_EMIT filePathChanged(m_filePath);
+    discardRecoveryFile();
     m_undoStack.setClean();
+    setEditedWithoutSteps(false);
     return std::nullopt;
 }
 
@@ -137,11 +171,23 @@ std::optional<QString> MyDocument::revert()
     ProjectReadResult read = readProjectFile(m_filePath);
     if (!read.settings)
         return read.error;
-    Q_EMIT settingsWillBeReplaced();
     m_undoStack.clear();
-    m_model.setModelDictionary(std::move(*read.settings));
-    documentSetup();
+    takeSettings(*read.settings);
+    m_undoStack.setClean();
+    setEditedWithoutSteps(false);
     return std::nullopt;
+}
+
+void MyDocument::replaceSettings(const SettingsDictionary& settings, const QString& stepName)
+{
+    m_undoStack.push(new SettingsReplacement(*this, settings, stepName));
+}
+
+void MyDocument::takeSettings(const SettingsDictionary& settings)
+{
+    Q_EMIT settingsWillBeReplaced();
+    m_model.setModelDictionary(settings);
+    documentSetup();
 }
 
 } // namespace lk

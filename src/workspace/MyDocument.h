@@ -9,9 +9,12 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QUndoStack>
 #include <memory>
 #include <optional>
+
+class QLockFile;
 
 namespace lk {
 
@@ -49,7 +52,8 @@ public:
     bool isUntitled() const { return m_filePath.isEmpty(); }
     // The file's name without the extension, or "Untitled".
     QString displayName() const;
-    bool isEdited() const { return !m_undoStack.isClean(); }
+    // Steps since the last save, or recovered work that was never saved.
+    bool isEdited() const { return !m_undoStack.isClean() || m_editedWithoutSteps; }
 
     // An older version shown read-only: every document command is off.
     bool isViewingMode() const { return m_viewingMode; }
@@ -63,6 +67,27 @@ public:
     std::optional<QString> saveCopy(const QString& path);
     // Reads the file again; the glyph records and the undo history are dropped first.
     std::optional<QString> revert();
+
+    // Autosave: once an edit has settled for autosaveDelay(), a project with a file is saved in
+    // place (the previous file kept as a version) and an untitled one is written to its recovery
+    // file, which the next start offers back. A failed autosave leaves the previous file whole.
+    int autosaveDelay() const { return m_autosaveTimer.interval(); }
+    void setAutosaveDelay(int milliseconds) { m_autosaveTimer.setInterval(milliseconds); }
+    bool autosavePending() const { return m_autosaveTimer.isActive(); }
+    void autosave();
+
+    // Where untitled projects are kept until saved; one file per untitled window.
+    static QString recoveryFolder();
+    QString recoveryPath() const { return m_recoveryPath; }
+    // Takes a recovery file's project: untitled and edited, keeping that recovery file. Refused
+    // while another running Letterkiln holds that file.
+    std::optional<QString> readRecoveryFile(const QString& path);
+    // The untitled work was saved or thrown away: its recovery file goes.
+    void discardRecoveryFile();
+
+    // Makes these the project's settings as one undoable step with that name (restoring a version);
+    // the glyph records are dropped and the settings taken into use again, both ways.
+    void replaceSettings(const SettingsDictionary& settings, const QString& stepName);
 
     // Runs f with undo registration off and restores what was set before.
     template <typename F>
@@ -88,9 +113,19 @@ Q_SIGNALS:
     void filePathChanged(const QString& path);
     void editedChanged(bool edited);
     void viewingModeChanged(bool viewingMode);
+    // An autosave did not succeed; the text says why. The previous file is untouched.
+    void autosaveFailed(const QString& error);
 
 private:
+    friend class SettingsReplacement;
+    void takeSettings(const SettingsDictionary& settings);
     std::optional<QString> writeTo(const QString& path);
+    // Saving over the document's own file: refused when the file no longer holds a project;
+    // what it held is kept as a version first.
+    std::optional<QString> saveInPlace();
+    void scheduleAutosave();
+    void setEditedWithoutSteps(bool edited);
+    bool lockRecoveryFile(const QString& path);
 
     QUndoStack m_undoStack;
     Model m_model;
@@ -98,6 +133,11 @@ private:
     QString m_filePath;
     bool m_documentLoaded = false;
     bool m_viewingMode = false;
+    bool m_editedWithoutSteps = false;
+    QString m_recoveryPath;
+    // Held while this process owns the recovery file; a killed process leaves a stale lock.
+    std::unique_ptr<QLockFile> m_recoveryLock;
+    QTimer m_autosaveTimer;
     // Last, so that it goes first: its running work ends before the Model does.
     std::unique_ptr<DocumentGlyphCache> m_glyphCache;
 };

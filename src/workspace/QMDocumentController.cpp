@@ -1,10 +1,12 @@
 #include "workspace/QMDocumentController.h"
 
 #include "platform/ApplicationInfo.h"
+#include "platform/DiagnosticLog.h"
 #include "workspace/MainWindow.h"
 #include "workspace/MyDocument.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -41,7 +43,7 @@ QMDocumentController& QMDocumentController::shared()
     return *g_shared;
 }
 
-MainWindow* QMDocumentController::showWindow(MainWindow* window)
+MainWindow* QMDocumentController::addWindow(MainWindow* window)
 {
     m_windows.append(window);
     connect(window, &QObject::destroyed, this, [this] {
@@ -55,10 +57,10 @@ MainWindow* QMDocumentController::showWindow(MainWindow* window)
 
 MainWindow* QMDocumentController::newDocument()
 {
-    return showWindow(new MainWindow(std::make_unique<MyDocument>()));
+    return addWindow(new MainWindow(std::make_unique<MyDocument>()));
 }
 
-MainWindow* QMDocumentController::openDocument(const QString& path, QWidget* alertWindow)
+MainWindow* QMDocumentController::tryOpenDocument(const QString& path, QString& error)
 {
     if (MainWindow* open = windowForFile(path)) {
         open->raise();
@@ -66,15 +68,60 @@ MainWindow* QMDocumentController::openDocument(const QString& path, QWidget* ale
         return open;
     }
     auto document = std::make_unique<MyDocument>();
-    if (auto error = document->readFromFile(path)) {
-        if (auto* window = qobject_cast<MainWindow*>(alertWindow))
-            window->showAlert(tr("The project could not be opened."), *error);
-        else
-            QMessageBox::warning(alertWindow, tr("The project could not be opened."), *error);
+    if (auto refusal = document->readFromFile(path)) {
+        error = *refusal;
         return nullptr;
     }
     noteRecentFile(document->filePath());
-    return showWindow(new MainWindow(std::move(document)));
+    return addWindow(new MainWindow(std::move(document)));
+}
+
+MainWindow* QMDocumentController::openDocument(const QString& path, QWidget* alertWindow)
+{
+    QString error;
+    if (MainWindow* window = tryOpenDocument(path, error))
+        return window;
+    if (auto* window = qobject_cast<MainWindow*>(alertWindow))
+        window->showAlert(tr("The project could not be opened."), error);
+    else
+        QMessageBox::warning(alertWindow, tr("The project could not be opened."), error);
+    return nullptr;
+}
+
+QList<MainWindow*> QMDocumentController::openRecoveredProjects()
+{
+    QList<MainWindow*> recovered;
+    const QDir folder(MyDocument::recoveryFolder());
+    const QStringList files =
+        folder.entryList({QStringLiteral("*.") + MyDocument::fileExtension()}, QDir::Files, QDir::Time | QDir::Reversed);
+    for (const QString& name : files) {
+        auto document = std::make_unique<MyDocument>();
+        if (auto error = document->readRecoveryFile(folder.filePath(name))) {
+            logDiagnostic(*error);
+            continue;
+        }
+        MainWindow* window = addWindow(new MainWindow(std::move(document)));
+        window->showAlert(tr("Unsaved work was recovered."),
+                          tr("Letterkiln ended before this untitled project was saved. Its last state has been "
+                             "recovered; save it to keep it."));
+        recovered.append(window);
+    }
+    return recovered;
+}
+
+void QMDocumentController::openAtLaunch(const QStringList& paths)
+{
+    QStringList errors;
+    for (const QString& path : paths) {
+        QString error;
+        if (!tryOpenDocument(path, error))
+            errors.append(error);
+    }
+    openRecoveredProjects();
+    if (windows().isEmpty())
+        newDocument();
+    if (!errors.isEmpty())
+        windows().constLast()->showAlert(tr("The project could not be opened."), errors.join(QLatin1Char('\n')));
 }
 
 void QMDocumentController::showOpenDialog(QWidget* parent)

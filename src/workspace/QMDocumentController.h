@@ -30,8 +30,18 @@ public:
     // Opens the project in a window, or brings its window to the front when it is open already.
     // A file that is not a project opens nothing: an alert names it (on `alertWindow` when given).
     MainWindow* openDocument(const QString& path, QWidget* alertWindow = nullptr);
+    // Start-up: every untitled project that an earlier run left in its recovery file (the
+    // process ended before it was saved) opens again, edited, with a note saying so.
+    QList<MainWindow*> openRecoveredProjects();
+    // Start-up with the program's arguments: opens the projects named, or an untitled one when
+    // none opens; files that are not projects are named in an alert on the front window.
+    void openAtLaunch(const QStringList& paths);
+
     // The open panel.
     void showOpenDialog(QWidget* parent);
+
+    // Keeps and shows a window made elsewhere (a version's window).
+    MainWindow* addWindow(MainWindow* window);
 
     QList<MainWindow*> windows() const;
     MainWindow* windowForFile(const QString& path) const;
@@ -53,7 +63,8 @@ Q_SIGNALS:
     void windowsChanged();
 
 private:
-    MainWindow* showWindow(MainWindow* window);
+    // The window of the project, opened or raised; none, with the reason, for a file that is not one.
+    MainWindow* tryOpenDocument(const QString& path, QString& error);
 
     QList<QPointer<MainWindow>> m_windows;
 };

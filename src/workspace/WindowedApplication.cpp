@@ -2,7 +2,6 @@
 
 #include "platform/ApplicationInfo.h"
 #include "platform/FontService.h"
-#include "workspace/MainWindow.h"
 #include "workspace/QMDocumentController.h"
 
 #include <QApplication>
@@ -22,11 +21,7 @@ int windowedApplicationMain(int argc, char** argv)
     FontService::registerStandInFontsIfMissing();
 
     QMDocumentController controller;
-    const QStringList arguments = QApplication::arguments().mid(1);
-    for (const QString& path : arguments)
-        controller.openDocument(path);
-    if (controller.windows().isEmpty())
-        controller.newDocument();
+    controller.openAtLaunch(QApplication::arguments().mid(1));
     return QApplication::exec();
 }
 

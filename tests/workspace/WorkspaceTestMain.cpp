@@ -2,7 +2,8 @@
 #include "workspace/QMDocumentController.h"
 
 #include <QApplication>
-#include <QStandardPaths>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <map>
 #include <string>
@@ -27,8 +28,11 @@ bool registerTestClass(const char* name, TestClassFactory factory)
 
 int main(int argc, char** argv)
 {
-    // Settings, recent files and recovery files go to a test location, never the user's own.
-    QStandardPaths::setTestModeEnabled(true);
+    // Settings, recent files, versions and recovery files go to a folder of this run, never the
+    // user's own.
+    QTemporaryDir home;
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        qputenv(variable, QFile::encodeName(home.filePath(QString::fromLatin1(variable))));
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Letterkiln"));
     QApplication::setOrganizationName(QStringLiteral("Letterkiln"));
