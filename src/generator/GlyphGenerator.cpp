@@ -228,6 +228,7 @@ void GlyphGenerator::readFlagsAndFontKeys(const SettingsDictionary& settings)
     autoSizeTextureAtlas = settings.boolValueForKey(QStringLiteral("autoSizeTextureAtlas"));
     npotTexture = settings.boolValueForKey(QStringLiteral("npotTexture"));
     exportKerningInfo = settings.boolValueForKey(QStringLiteral("exportKerningInfo"));
+    gposKerning = settings.boolValueForKey(QStringLiteral("gposKerning"));
 
     currentFont = settings.objectForKey<Font>(QStringLiteral("currentFont")).value_or(Font());
     const double pointSize = clampedSetting(currentFont.pointSize(), 0, kMaxFontSize);
@@ -402,7 +403,9 @@ void GlyphGenerator::printVerboseReport() const
         report += QStringLiteral("Substitution Font       : %1\n").arg(subFontTitle);
     report += QStringLiteral("Outline PNG             : %1\n").arg(QLatin1String(yesNo(pngOutline)));
     report += QStringLiteral("Autosize Texture        : %1\n").arg(QLatin1String(yesNo(autoSizeTextureAtlas)));
-    report += QStringLiteral("Kerning Available       : %1\n").arg(QLatin1String(yesNo(kerningAvailable)));
+    // Only a project that asks for GPOS kerning can see the source named.
+    report += QStringLiteral("Kerning Available       : %1%2\n")
+                  .arg(QLatin1String(yesNo(kerningAvailable)), kerningFromGpos ? QStringLiteral(" (GPOS)") : QString());
     report += QStringLiteral("Generate Kerning Info   : %1\n").arg(QLatin1String(yesNo(exportKerningInfo)));
     report += QStringLiteral("----------------------------------------------\n");
     printToStandardOutput(report);

@@ -11,7 +11,9 @@
 //   LineMetrics.cpp      line height, base, y offsets
 //   AtlasLayout.cpp      auto-size search and row layout
 //   AtlasImage.cpp       the atlas bitmap and its outline variant
-//   KerningTable.cpp     the kern table reader (shared with the document later)
+//   KerningTable.cpp     the kern table reader (shared with the document later), and the
+//                        choice between it and the font's GPOS kerning
+//   GposKerning.cpp      the GPOS pair adjustment reader
 //   ExportRecordBuilder.cpp  the export record handed to the control-file writers
 //   ExportDriver.cpp     control file, atlas PNG, per-glyph folders, outline PNG
 
@@ -97,6 +99,9 @@ public:
 
     // Kerning
     void loadKerningTable();
+    // With gposKerning on: the font's GPOS kerning among the included glyphs, when the font has
+    // any. Answers whether it was taken; the kern table is read otherwise.
+    bool loadGposKerningTable();
 
     // Export
     void exportWithFileName(const QString& basePath);
@@ -116,6 +121,7 @@ public:
     Size textureAtlasSize; // the atlas image object's size, may carry a fraction
     std::optional<KerningTable> kerningTable;
     bool kerningAvailable = false;
+    bool kerningFromGpos = false; // the table came from GPOS (only with gposKerning on)
 
     // Settings after their conversions.
     int textureAtlasSpacing = 0;
@@ -165,6 +171,7 @@ public:
     QString subFontTitle;
     int exportType = 0;
     bool exportKerningInfo = false;
+    bool gposKerning = false; // read pair kerning from GPOS as well as from the kern table
     QString exportPath;
     bool pngOutline = false;
     bool verbose = false;

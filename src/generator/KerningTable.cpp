@@ -1,6 +1,8 @@
 #include "generator/KerningTable.h"
 
 #include "generator/GlyphGenerator.h"
+#include "generator/GposKerning.h"
+#include "generator/StandardOutput.h"
 
 #include <algorithm>
 #include <optional>
@@ -99,10 +101,45 @@ float kerningScaleFactor(double pointSize, int unitsPerEm)
     return float(numerator / denominator);
 }
 
+// A font that keeps kerning in both tables is kerned from GPOS alone: that is the table shaping
+// engines read when the font has a kern feature there, and the kern table is commonly a cut-down
+// copy of it for older software. Adding both would count a pair twice.
+bool GlyphGenerator::loadGposKerningTable()
+{
+    const std::optional<QByteArray> gpos = currentFont.tableData("GPOS");
+    if (!gpos)
+        return false;
+    // The pairs a control file can hold are those between the set's glyphs of the current font.
+    std::vector<quint16> glyphs;
+    glyphs.reserve(includedGlyphsArray.size());
+    for (const QMIncludedGlyph& record : includedGlyphsArray)
+        glyphs.push_back(currentFont.glyphIndexForCharacter(char16_t(record.charId)));
+    const GposKerning read =
+        readGposPairKerning(*gpos, currentFont.tableData("GDEF").value_or(QByteArray()), glyphs);
+    if (read.outcome == GposKerning::Outcome::TooLarge) {
+        printToStandardOutput(QStringLiteral("WARNING: The font's GPOS kerning is too large to read for these glyphs; "
+                                             "its kern table is used instead\n"));
+        return false;
+    }
+    if (read.outcome != GposKerning::Outcome::Read)
+        return false;
+
+    kerningAvailable = true;
+    kerningFromGpos = true;
+    const float scale = kerningScaleFactor(currentFont.pointSize(), currentFont.unitsPerEm());
+    KerningTable& table = kerningTable.emplace();
+    for (const GposKerningPair& pair : read.pairs)
+        table.emplace_hint(table.end(), pair.key, scale * float(pair.value));
+    return true;
+}
+
 void GlyphGenerator::loadKerningTable()
 {
     kerningAvailable = false;
+    kerningFromGpos = false;
     kerningTable.reset();
+    if (gposKerning && loadGposKerningTable())
+        return;
 
     const std::optional<QByteArray> kern = currentFont.tableData("kern");
     if (!kern)

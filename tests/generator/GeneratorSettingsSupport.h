@@ -14,6 +14,8 @@ namespace lk::test {
 inline const QString kDejaVuSansFile = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
 inline const QString kLiberationSansFile =
     QStringLiteral("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf");
+// Kerning only in GPOS: glyph and class pair subtables in one lookup, marks skipped.
+inline const QString kComfortaaFile = QStringLiteral("/usr/share/fonts/truetype/comfortaa/Comfortaa-Regular.ttf");
 
 inline Font fontFromFile(const QString& path, double pointSize)
 {
