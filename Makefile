@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build demo test bench fuzz test-sanitize clean
+.PHONY: all deps build demo run screenshot test bench fuzz test-sanitize clean
 
 all: build
 
@@ -18,6 +18,14 @@ demo: build
 	@mkdir -p out
 	$(BUILD)/letterkiln resources/defaultFont.LetterkilnProject out/defaultFont -v
 	@ls -l out
+
+# The windowed application on the bundled default project.
+run: build
+	$(BUILD)/letterkiln resources/defaultFont.LetterkilnProject
+
+# The main window under Xvfb, written to docs/images/main-window.png.
+screenshot: build
+	@BUILD=$(BUILD) tools/screenshot-main-window
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600

@@ -1,8 +1,8 @@
 #include "platform/FontService.h"
 
 #include "platform/FontFace.h"
+#include "platform/Resources.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -221,12 +221,7 @@ constexpr StandIn kStandIns[] = {
 
 QString standInFontDirectory()
 {
-    if (QCoreApplication::instance()) {
-        const QString besideBinary = QCoreApplication::applicationDirPath() + QStringLiteral("/resources/fonts");
-        if (QFileInfo(besideBinary).isDir())
-            return besideBinary;
-    }
-    return QStringLiteral(LETTERKILN_BUILD_RESOURCE_DIR "/fonts");
+    return resourcePath(QStringLiteral("fonts"));
 }
 
 bool isSansFamily(const QString& family)

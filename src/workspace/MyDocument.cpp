@@ -2,6 +2,7 @@
 
 #include "platform/DiagnosticLog.h"
 #include "platform/Files.h"
+#include "platform/Resources.h"
 #include "project/ProjectFile.h"
 #include "workspace/DocumentGlyphCache.h"
 
@@ -73,7 +74,7 @@ MyDocument::~MyDocument()
 
 QString MyDocument::defaultProjectPath()
 {
-    return QStringLiteral(LETTERKILN_RESOURCE_DIR "/defaultFont.LetterkilnProject");
+    return resourcePath(QStringLiteral("defaultFont.LetterkilnProject"));
 }
 
 std::optional<QString> MyDocument::readFromFile(const QString& path)
