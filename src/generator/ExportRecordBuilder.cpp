@@ -81,10 +81,60 @@ ExportKerning exportKerningPairs(const std::vector<GlyphImageView*>& sorted, con
 
 } // namespace
 
-ExportRecord GlyphGenerator::buildExportRecord(const QString& basePath, const std::optional<QString>& controlFileName)
+ExportGlyphEntry GlyphGenerator::exportGlyphEntry(const GlyphImageView& g, double lineHeight) const
 {
     // Fixed-width glyphs all advance by the widest glyph plus the extra width.
     const double cellWidth = double(maxGlyphWidth) + glyphFixedWidth;
+    const bool space = isSpaceCharacterCode(g.charID);
+    const float yoff = calculateyOffsetForGlyphImage(g, float(lineHeight));
+    double xoff = g.xOffset;
+    if (space && xoff < 0)
+        xoff = 0;
+
+    // A glyph the font gave no advance (glyph 0) advances by the font's own advance for its index.
+    const double xAdvance = g.xAdvance == 0 ? g.currentFont.glyphAdvance(g.glyph) : g.xAdvance;
+
+    const float dA = float(g.xAdvanceDelta);
+    const float dX = float(g.xOffsetDelta);
+    const float dY = float(g.yOffsetDelta);
+
+    float adv = float(xAdvance + double(dA) + double(fontXAdvanceDelta));
+    // The glyph images carry the outline and the padding; the advance makes room for them
+    // only when the project asks for it. An inside outline needs no room.
+    if (outline && outlineAdjustsMetrics) {
+        if (outlineStyle == 0)
+            adv = float(adv + outlineWidth * 0.5);
+        else if (outlineStyle == 2)
+            adv = float(adv + outlineWidth * 2.0);
+    }
+    if (adjustPaddingMetrics)
+        adv = float(adv + 2.0 * glyphPadding);
+
+    ExportGlyphEntry entry;
+    entry.charId = g.charID;
+    entry.x = g.frame.x();
+    // Frames measure from the atlas's bottom; control files measure from its top.
+    entry.y = textureAtlasSize.height - g.frame.y() - g.frame.height();
+    // Manual pictures keep their own pixel size; they are exported at the generation scale.
+    const double pictureScale = g.manualImage ? double(scale) : 1.0;
+    entry.width = g.width * pictureScale;
+    entry.height = g.height * pictureScale;
+    if (fixedWidthGlyphs) {
+        entry.xoffset = (cellWidth - g.width) * 0.5 + dX + fontXOffsetDelta;
+        entry.xadvance = g.manualImage ? float(cellWidth * scale) : float(adv + cellWidth);
+    } else {
+        entry.xoffset = xoff + fontXOffsetDelta + dX;
+        entry.xadvance = g.manualImage ? float(adv * scale) : adv;
+    }
+    entry.yoffset = std::ceil(float(double(yoff) + fontYOffsetDelta + dY));
+    entry.page = 0;
+    entry.chnl = 0;
+    entry.letter = space ? QStringLiteral("space") : g.character;
+    return entry;
+}
+
+ExportRecord GlyphGenerator::buildExportRecord(const QString& basePath, const std::optional<QString>& controlFileName)
+{
     const double lineHeight = getLineHeightForFont();
     const std::vector<GlyphImageView*> sorted = glyphsByCharacterCode(glyphArray);
 
@@ -109,52 +159,11 @@ ExportRecord GlyphGenerator::buildExportRecord(const QString& basePath, const st
         if (g->image.isNull() && !space)
             continue;
 
-        const float yoff = calculateyOffsetForGlyphImage(*g, float(lineHeight));
-        double xoff = g->xOffset;
-        if (space && xoff < 0)
-            xoff = 0;
-
         // A glyph the font gave no advance (glyph 0) takes the font's own advance for its index,
         // and keeps it for later exports from this generator.
         if (g->xAdvance == 0)
             g->xAdvance = g->currentFont.glyphAdvance(g->glyph);
-
-        const float dA = float(g->xAdvanceDelta);
-        const float dX = float(g->xOffsetDelta);
-        const float dY = float(g->yOffsetDelta);
-
-        float adv = float(g->xAdvance + double(dA) + double(fontXAdvanceDelta));
-        // The glyph images carry the outline and the padding; the advance makes room for them
-        // only when the project asks for it. An inside outline needs no room.
-        if (outline && outlineAdjustsMetrics) {
-            if (outlineStyle == 0)
-                adv = float(adv + outlineWidth * 0.5);
-            else if (outlineStyle == 2)
-                adv = float(adv + outlineWidth * 2.0);
-        }
-        if (adjustPaddingMetrics)
-            adv = float(adv + 2.0 * glyphPadding);
-
-        ExportGlyphEntry entry;
-        entry.charId = g->charID;
-        entry.x = g->frame.x();
-        // Frames measure from the atlas's bottom; control files measure from its top.
-        entry.y = textureAtlasSize.height - g->frame.y() - g->frame.height();
-        // Manual pictures keep their own pixel size; they are exported at the generation scale.
-        const double pictureScale = g->manualImage ? double(scale) : 1.0;
-        entry.width = g->width * pictureScale;
-        entry.height = g->height * pictureScale;
-        if (fixedWidthGlyphs) {
-            entry.xoffset = (cellWidth - g->width) * 0.5 + dX + fontXOffsetDelta;
-            entry.xadvance = g->manualImage ? float(cellWidth * scale) : float(adv + cellWidth);
-        } else {
-            entry.xoffset = xoff + fontXOffsetDelta + dX;
-            entry.xadvance = g->manualImage ? float(adv * scale) : adv;
-        }
-        entry.yoffset = std::ceil(float(double(yoff) + fontYOffsetDelta + dY));
-        entry.page = 0;
-        entry.chnl = 0;
-        entry.letter = space ? QStringLiteral("space") : g->character;
+        ExportGlyphEntry entry = exportGlyphEntry(*g, lineHeight);
         record.exportGlyphs.push_back(entry);
     }
     record.count = int(record.exportGlyphs.size());

@@ -37,6 +37,7 @@
 
 namespace lk {
 
+struct ExportGlyphEntry;
 struct ExportRecord;
 
 // Thrown when a run cannot go on, after its one line has been printed; main() turns it into
@@ -51,6 +52,11 @@ class FontMissingError : public GenerationRefusedError {
 public:
     using GenerationRefusedError::GenerationRefusedError;
 };
+
+// The line height of a set of records: the union of the clipped images of those that have one
+// (and of the spaces), at least the font's ascender to descender. Users' pictures keep their own
+// pixel size and are scaled by `pictureScale`.
+double lineHeightOfRecords(const std::vector<const GlyphImageView*>& records, const Font& font, double pictureScale);
 
 class GlyphGenerator {
 public:
@@ -106,6 +112,9 @@ public:
     // Export
     void exportWithFileName(const QString& basePath);
     void generateExportWithFileName(const QString& basePath);
+    // One glyph's entry as the control files describe it: offsets from the pen and the line top
+    // and the advance, before the writers format them. Reads the record only.
+    ExportGlyphEntry exportGlyphEntry(const GlyphImageView& record, double lineHeight) const;
     ExportRecord buildExportRecord(const QString& basePath, const std::optional<QString>& controlFileName);
 
     // --- state ---

@@ -17,20 +17,29 @@ bool isSpaceCharacter(quint16 unit)
 
 } // namespace
 
-double GlyphGenerator::getLineHeightForFont() const
+double lineHeightOfRecords(const std::vector<const GlyphImageView*>& records, const Font& font, double pictureScale)
 {
     Rect united;
-    for (const std::unique_ptr<GlyphImageView>& record : glyphArray) {
+    for (const GlyphImageView* record : records) {
         if (record->image.isNull() && !isSpaceCharacter(record->charID))
             continue;
         Rect bounds = record->clippedRect;
-        // A user's picture keeps its own pixel size; at another generation size it is scaled.
         if (record->manualImage)
-            bounds.size = Size{bounds.width() * scale, bounds.height() * scale};
+            bounds.size = Size{bounds.width() * pictureScale, bounds.height() * pictureScale};
         united = unionRect(united, bounds);
     }
-    const double fontHeight = currentFont.ascender() + std::fabs(currentFont.descender());
+    const double fontHeight = font.ascender() + std::fabs(font.descender());
     return std::max(united.height(), fontHeight);
+}
+
+double GlyphGenerator::getLineHeightForFont() const
+{
+    std::vector<const GlyphImageView*> records;
+    records.reserve(glyphArray.size());
+    for (const std::unique_ptr<GlyphImageView>& record : glyphArray)
+        records.push_back(record.get());
+    // A user's picture keeps its own pixel size; at another generation size it is scaled.
+    return lineHeightOfRecords(records, currentFont, scale);
 }
 
 double GlyphGenerator::base() const

@@ -102,10 +102,11 @@ QWidget* MainWindow::buildCentreColumn()
     auto* previewLayout = new QVBoxLayout(m_previewViewContainer);
     previewLayout->setContentsMargins(0, 0, 0, 0);
     previewLayout->setSpacing(0);
-    m_previewViewControlPanel = makePreviewControlBar(context);
-    m_previewViewControlPanel->setObjectName(QStringLiteral("previewViewControlPanel"));
+    // The control bar works on the preview, so the preview comes first.
     m_previewScrollView = makePreviewView(context);
     m_previewScrollView->setObjectName(QStringLiteral("previewScrollView"));
+    m_previewViewControlPanel = makePreviewControlBar(context);
+    m_previewViewControlPanel->setObjectName(QStringLiteral("previewViewControlPanel"));
     previewLayout->addWidget(m_previewViewControlPanel, 0);
     previewLayout->addWidget(m_previewScrollView, 1);
     m_centerPanel->insertWidget(PreviewView, m_previewViewContainer);

@@ -1,13 +1,22 @@
 #include "workspace/WorkspacePanels.h"
 
+#include "preview/PreviewView.h"
 #include "workspace/MagnifyingScrollView.h"
-#include "workspace/PlaceholderPanel.h"
+#include "workspace/MainWindow.h"
 
 namespace lk {
 
-MagnifyingScrollView* makePreviewView(PanelContext&)
+MagnifyingScrollView* makePreviewView(PanelContext& context)
 {
-    return new MagnifyingScrollView(new PlaceholderPanel(QObject::tr("Preview")));
+    auto* view = new PreviewView(context.document);
+    auto* scrollView = new MagnifyingScrollView(view);
+    view->setScrollView(scrollView);
+    view->setPreviewSizePopupIndex(view->previewSizePopupIndex());
+    QObject::connect(view, &PreviewView::pictureRefused, &context.window,
+                     [window = &context.window](const QString& reason) {
+                         window->showAlert(QObject::tr("Picture Not Used"), reason);
+                     });
+    return scrollView;
 }
 
 } // namespace lk
