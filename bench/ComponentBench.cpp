@@ -1,6 +1,6 @@
 // The parts whose cost the generator's design rests on, measured alone: the PNG writer at its
-// level and at zlib's default (and Qt's own writer for comparison), and the blur at growing radii,
-// whose cost per pixel should not grow.
+// level and at zlib's default (and Qt's own writer for comparison), the blur at growing radii,
+// whose cost per pixel should not grow, and W2's kerning table read from each of the font's tables.
 
 #include "BenchSupport.h"
 
@@ -83,12 +83,25 @@ void BlurAtRadius(benchmark::State& state)
         benchmark::Counter(256.0 * 256.0 / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// Argument: 1 to read the kerning from GPOS. The repertoire's 5,370 glyphs of DejaVu Sans, whose
+// kern table holds 2,727 pairs of the whole font and whose GPOS kerns these glyphs with class pairs.
+void KerningTableOfTheRepertoire(benchmark::State& state)
+{
+    SettingsDictionary settings = plainProject(kDejaVuSansFile, 32, fontRepertoire(kDejaVuSansFile), QString());
+    settings.setBoolValue(state.range(0) == 1, QStringLiteral("gposKerning"));
+    GlyphGenerator generator(settings);
+    for (auto _ : state)
+        generator.loadKerningTable();
+    state.counters["pairs"] = double(generator.kerningTable ? generator.kerningTable->size() : 0);
+}
+
 BENCHMARK(PngOfTheRepertoireAtlas)
     ->ArgNames({"level", "workers"})
     ->ArgsProduct({{1, Image::kDefaultPngCompression, 6}, {1, allCores()}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(QtPngOfTheRepertoireAtlas)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(KerningTableOfTheRepertoire)->ArgName("gpos")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BlurAtRadius)->ArgName("radius")->Arg(2)->Arg(6)->Arg(24)->Arg(96)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -19,6 +19,8 @@ struct Workload {
     bool powerOfTwo;
     // Every step-th character of the font's repertoire; 0 for printable ASCII.
     int repertoireStep;
+    // Kerning read from GPOS instead of the kern table.
+    bool gposKerning = false;
 };
 
 QString charactersOf(const Workload& w)
@@ -36,6 +38,8 @@ void runGeneration(benchmark::State& state, const Workload& workload)
         addStyledEffects(settings);
     settings.setIntValue(workload.exportType, QStringLiteral("exportType"));
     settings.setBoolValue(workload.powerOfTwo, QStringLiteral("npotTexture"));
+    if (workload.gposKerning)
+        settings.setBoolValue(true, QStringLiteral("gposKerning"));
 
     qint64 glyphs = 0;
     resetPeakMemory();
@@ -62,6 +66,12 @@ void W2_Repertoire(benchmark::State& state)
     runGeneration(state, Workload{32, false, kBinary, false, 1});
 }
 
+// W2 kerned from DejaVu Sans's GPOS table instead of its kern table.
+void W2_RepertoireGposKerning(benchmark::State& state)
+{
+    runGeneration(state, Workload{32, false, kBinary, false, 1, true});
+}
+
 // W3: the whole repertoire with W1's effects.
 void W3_StyledRepertoire(benchmark::State& state)
 {
@@ -86,6 +96,7 @@ void threadCounts(benchmark::internal::Benchmark* b)
 
 BENCHMARK(W1_StyledAscii)->Apply(threadCounts)->MinTime(2.0);
 BENCHMARK(W2_Repertoire)->Apply(threadCounts);
+BENCHMARK(W2_RepertoireGposKerning)->Apply(threadCounts);
 BENCHMARK(W3_StyledRepertoire)->Apply(threadCounts);
 BENCHMARK(W2_HalfRepertoire)->Apply(threadCounts);
 BENCHMARK(W2_Repertoire45pt)->Apply(threadCounts);
