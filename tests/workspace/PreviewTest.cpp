@@ -276,10 +276,15 @@ private Q_SLOTS:
         window->document().undoStack().undo();
         QCOMPARE(view->originalSize(), QSize(300, 200));
 
-        // Refused: not a picture type, unreadable, and a picture that declares 60000 x 60000.
+        // Refused: not a picture type, unreadable, a picture that declares 60000 x 60000, and a
+        // readable one wider than a preview may be.
         const QString text = m_temp.filePath(QStringLiteral("notes.txt"));
         const QString corrupt = m_temp.filePath(QStringLiteral("corrupt.png"));
         const QString huge = m_temp.filePath(QStringLiteral("huge.png"));
+        const QString wide = m_temp.filePath(QStringLiteral("wide.png"));
+        QImage strip(PreviewView::kMaxBackgroundSide + 1, 4, QImage::Format_ARGB32);
+        strip.fill(Qt::red);
+        QVERIFY(strip.save(wide, "PNG"));
         for (const auto& [path, bytes] : {std::pair{text, QByteArray("hello")}, std::pair{corrupt, QByteArray("\x89PNGjunk")},
                                           std::pair{huge, pngHeaderOnly(60000, 60000)}}) {
             QFile file(path);
@@ -287,13 +292,13 @@ private Q_SLOTS:
             file.write(bytes);
         }
         const int steps = window->document().undoStack().count();
-        for (const QString& path : {text, corrupt, huge}) {
+        for (const QString& path : {text, corrupt, huge, wide}) {
             dropFile(view, path);
             QCOMPARE(view->originalSize(), QSize(300, 200));
             QCOMPARE(window->document().undoStack().count(), steps);
         }
-        // The two that looked like pictures were read and refused with an alert each.
-        QCOMPARE(openAlerts().size(), 2);
+        // The three that looked like pictures were read and refused with an alert each.
+        QCOMPARE(openAlerts().size(), 3);
     }
 
     void thePreviewStateIsSavedWithTheProject()
