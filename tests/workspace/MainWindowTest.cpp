@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -114,10 +115,10 @@ private Q_SLOTS:
         SegmentControl* views = window->viewSegmentControl();
         SegmentControl* panels = window->panelSegmentControl();
 
-        // The preview needs at least 900 points.
+        // The preview needs at least 900 points (the panels' own minimum may ask for more).
         QTest::mouseClick(views->button(MainWindow::PreviewView), Qt::LeftButton);
         QCOMPARE(window->texturePreviewSelectedSegment(), int(MainWindow::PreviewView));
-        QCOMPARE(window->width(), 900);
+        QCOMPARE(window->width(), std::max(900, window->minimumSizeHint().width()));
         QCOMPARE(window->scrollView(), window->previewScrollView());
         window->resize(1200, 600);
         QTest::mouseClick(views->button(MainWindow::AtlasView), Qt::LeftButton);
