@@ -438,7 +438,7 @@ private:
         return m_lookupGlyphs;
     }
 
-    void emit(quint16 left, quint16 right, qint16 value)
+    void addAdjustment(quint16 left, quint16 right, qint16 value)
     {
         if (m_adjustments.size() >= gposLimits::kMaxAdjustments) {
             m_tooLarge = true;
@@ -494,7 +494,7 @@ private:
             m_decided[right] = m_stamp;
             const qint16 value = s.xAdvanceAt ? m_gpos.s16(record + 2 + *s.xAdvanceAt) : 0;
             if (value != 0)
-                emit(left, right, value);
+                addAdjustment(left, right, value);
         }
     }
 
@@ -555,7 +555,7 @@ private:
                     return;
                 for (size_t i = g.begin; i < g.end; ++i)
                     if (m_decided[s.byClass[i]] != m_stamp)
-                        emit(left, s.byClass[i], value);
+                        addAdjustment(left, s.byClass[i], value);
             }
             m_allOpen = false;
             for (const quint16 g : s.outOfRange) {
@@ -580,7 +580,7 @@ private:
             }
             m_decided[right] = m_stamp;
             if (const qint16 value = classValue(s, first, second))
-                emit(left, right, value);
+                addAdjustment(left, right, value);
         }
         m_undecided = std::move(still);
     }
