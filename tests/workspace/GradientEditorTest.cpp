@@ -1,6 +1,7 @@
 // The fill and outline gradient editors driven with real mouse and key events.
 #include "StyleFixture.h"
 
+#include "project/ProjectFile.h"
 #include "render/widgets/ColorConversion.h"
 #include "render/widgets/QMColorWell.h"
 #include "render/widgets/QMGradientEditorView.h"
@@ -10,6 +11,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 using namespace lk;
 using namespace lk::test;
@@ -220,6 +222,29 @@ private Q_SLOTS:
         QCOMPARE(m_editor->selectedStopIndex(), -1);
         QCOMPARE(m_editor->gradient().numberOfColorStops(), 2);
         QCOMPARE(stack().count(), steps);
+    }
+
+    void anOlderProjectsStopsAreShownStoredAndSaved()
+    {
+        // Its fill gradient is a stop dictionary only (red at 0, blue at 1, a stop without a colour).
+        MainWindow* older = QMDocumentController::shared().openDocument(
+            QStringLiteral(LETTERKILN_FIXTURE_DIR "/project/older-project.LetterkilnProject"));
+        QVERIFY(older);
+        auto* editor = findIn<QMGradientEditorView>(older, QStringLiteral("fillGradientEditor"));
+        QCOMPARE(editor->gradient(), Gradient({{0, kRed}, {1, kBlue}}));
+        QCOMPARE(gradientSetting(older, QStringLiteral("fillGradient")), editor->gradient());
+        QVERIFY(!older->document().isEdited());
+        QCOMPARE(older->document().undoStack().count(), 0);
+
+        // Saving stores what the editors show.
+        QTemporaryDir folder;
+        const QString copy = folder.filePath(QStringLiteral("older.LetterkilnProject"));
+        QVERIFY(!older->document().saveCopy(copy));
+        const ProjectReadResult saved = readProjectFile(copy);
+        QVERIFY(saved.settings);
+        QCOMPARE(saved.settings->objectForKey<Gradient>(QStringLiteral("fillGradient")), editor->gradient());
+        QCOMPARE(saved.settings->objectForKey<Gradient>(QStringLiteral("outlineGradient")),
+                 Gradient({{0, Color::black()}, {1, Color::white()}}));
     }
 };
 

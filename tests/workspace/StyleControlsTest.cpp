@@ -224,6 +224,23 @@ private Q_SLOTS:
         QVERIFY(model().modelDictionary() == before);
         QCOMPARE(stack().count(), 0);
     }
+
+    void anOlderVersionOpenForViewingIsNotEdited()
+    {
+        m_window->document().setViewingMode(true);
+        auto* box = findIn<QCheckBox>(m_window, QStringLiteral("outline"));
+        auto* menu = findIn<QComboBox>(m_window, QStringLiteral("outlineStyle"));
+        auto* field = findIn<NumberField>(m_window, QStringLiteral("outlineWidth"));
+        clickCheckBox(box);
+        menu->setFocus();
+        QTest::keyClick(menu, Qt::Key_Up);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Up);
+        QCOMPARE(stack().count(), 0);
+        QVERIFY(!box->isChecked());
+        QCOMPARE(menu->currentIndex(), 2);
+        QCOMPARE(field->value(), 2.0);
+    }
 };
 
 LK_REGISTER_WORKSPACE_TEST(StyleControlsTest);

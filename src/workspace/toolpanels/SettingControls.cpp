@@ -25,12 +25,17 @@ QCheckBox* settingCheckBox(MyDocument& document, const QString& key, const QStri
 {
     auto* box = new QCheckBox(title, parent);
     box->setObjectName(key);
-    followSetting(box, document, key, [box, &document, key] {
+    const auto show = [box, &document, key] {
         const QSignalBlocker quiet(box);
         box->setChecked(document.model().modelDictionary().boolValueForKey(key));
-    });
-    QObject::connect(box, &QCheckBox::clicked, box, [&document, key](bool on) {
-        document.model().setValue(key, QVariant::fromValue(on));
+    };
+    followSetting(box, document, key, show);
+    QObject::connect(box, &QCheckBox::clicked, box, [&document, key, show](bool on) {
+        // An older version open for viewing changes nothing.
+        if (document.isViewingMode())
+            show();
+        else
+            document.model().setValue(key, QVariant::fromValue(on));
     });
     return box;
 }
@@ -63,13 +68,16 @@ QComboBox* settingComboBox(MyDocument& document, const QString& key, const QStri
     auto* box = new SettingComboBox(parent);
     box->setObjectName(key);
     box->addItems(items);
-    followSetting(box, document, key, [box, &document, key] {
+    const auto show = [box, &document, key] {
         const QSignalBlocker quiet(box);
         const qint64 value = document.model().modelDictionary().intValueForKey(key);
         box->setCurrentIndex(value >= 0 && value < box->count() ? int(value) : -1);
-    });
-    QObject::connect(box, &QComboBox::activated, box, [&document, key](int index) {
-        if (document.model().modelDictionary().intValueForKey(key) != index)
+    };
+    followSetting(box, document, key, show);
+    QObject::connect(box, &QComboBox::activated, box, [&document, key, show](int index) {
+        if (document.isViewingMode())
+            show();
+        else if (document.model().modelDictionary().intValueForKey(key) != index)
             document.model().setValue(key, QVariant::fromValue(qint64(index)));
     });
     return box;
