@@ -360,8 +360,12 @@ void QMGradientEditorView::keyReleaseEvent(QKeyEvent* event)
 void QMGradientEditorView::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::EnabledChange) {
-        if (!isEnabled())
+        if (!isEnabled()) {
+            // A press cut short ends its undo step here: its release will not come.
+            endPressStep();
+            m_pressed = false;
             deselectAllColorStops();
+        }
         update();
     }
     QWidget::changeEvent(event);
