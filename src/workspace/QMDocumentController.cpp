@@ -47,7 +47,8 @@ MainWindow* QMDocumentController::addWindow(MainWindow* window)
 {
     m_windows.append(window);
     connect(window, &QObject::destroyed, this, [this] {
-        m_windows.removeAll(nullptr);
+        // isNull() only: comparing with nullptr casts the dying QObject back to a MainWindow.
+        m_windows.removeIf([](const QPointer<MainWindow>& open) { return open.isNull(); });
         Q_EMIT windowsChanged();
     });
     window->show();
