@@ -50,14 +50,19 @@ private:
 // Every visit of a table record costs one step; past the limit the whole reading is given up.
 class Budget {
 public:
+    explicit Budget(int64_t maxSteps)
+        : m_maxSteps(maxSteps)
+    {
+    }
     bool spend(int64_t steps)
     {
         m_steps += steps;
-        return m_steps <= gposLimits::kMaxSteps;
+        return m_steps <= m_maxSteps;
     }
-    bool exhausted() const { return m_steps > gposLimits::kMaxSteps; }
+    bool exhausted() const { return m_steps > m_maxSteps; }
 
 private:
+    int64_t m_maxSteps;
     int64_t m_steps = 0;
 };
 
@@ -362,8 +367,10 @@ struct LookupGlyphs {
 
 class Reader {
 public:
-    Reader(const QByteArray& gpos, const QByteArray& gdef, const std::vector<quint16>& glyphs)
-        : m_gpos(gpos), m_properties(gdef), m_decided(kGlyphSpace, 0), m_undecidedMark(kGlyphSpace, 0)
+    Reader(const QByteArray& gpos, const QByteArray& gdef, const std::vector<quint16>& glyphs,
+           const GposReadLimits& limits)
+        : m_gpos(gpos), m_properties(gdef), m_budget(limits.maxSteps), m_maxAdjustments(limits.maxAdjustments),
+          m_decided(kGlyphSpace, 0), m_undecidedMark(kGlyphSpace, 0)
     {
         m_lookupGlyphs.member.assign(kGlyphSpace, false);
         m_glyphs = glyphs;
@@ -440,7 +447,7 @@ private:
 
     void addAdjustment(quint16 left, quint16 right, qint16 value)
     {
-        if (m_adjustments.size() >= gposLimits::kMaxAdjustments) {
+        if (m_adjustments.size() >= m_maxAdjustments) {
             m_tooLarge = true;
             return;
         }
@@ -613,6 +620,7 @@ private:
     LookupGlyphs m_lookupGlyphs;
     std::optional<quint32> m_lookupGlyphsKey;
     Budget m_budget;
+    size_t m_maxAdjustments;
     std::vector<Adjustment> m_adjustments;
     bool m_tooLarge = false;
 
@@ -626,9 +634,10 @@ private:
 
 } // namespace
 
-GposKerning readGposPairKerning(const QByteArray& gpos, const QByteArray& gdef, const std::vector<quint16>& glyphs)
+GposKerning readGposPairKerning(const QByteArray& gpos, const QByteArray& gdef, const std::vector<quint16>& glyphs,
+                                const GposReadLimits& limits)
 {
-    return Reader(gpos, gdef, glyphs).read();
+    return Reader(gpos, gdef, glyphs, limits).read();
 }
 
 } // namespace lk

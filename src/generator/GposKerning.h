@@ -34,18 +34,19 @@ struct GposKerning {
     std::vector<GposKerningPair> pairs; // ascending keys, no pair whose sum is 0
 };
 
-namespace gposLimits {
-// Table records visited in all. A font within the limits of the format and of real fonts
-// (tens of thousands of class pairs, hundreds of subtables) stays far below; a table whose
-// offsets point many lookups at the same large subtable reaches it and is given up.
-constexpr int64_t kMaxSteps = int64_t(1) << 26;
-// Adjustments found before they are added up: at most 48 MiB of work space.
-constexpr size_t kMaxAdjustments = size_t(1) << 22;
-} // namespace gposLimits
+struct GposReadLimits {
+    // Table records visited in all. A font within the limits of the format and of real fonts
+    // (tens of thousands of class pairs, hundreds of subtables) stays far below; a table whose
+    // offsets point many lookups at the same large subtable reaches it and is given up.
+    int64_t maxSteps = int64_t(1) << 26;
+    // Adjustments found before they are added up: at most 48 MiB of work space.
+    size_t maxAdjustments = size_t(1) << 22;
+};
 
 // Reads the kerning among `glyphs` (any order, repeats allowed). `gdef` may be empty. Never
 // reads outside the two byte arrays; a structure that claims more bytes than its table holds
 // is left out.
-GposKerning readGposPairKerning(const QByteArray& gpos, const QByteArray& gdef, const std::vector<quint16>& glyphs);
+GposKerning readGposPairKerning(const QByteArray& gpos, const QByteArray& gdef, const std::vector<quint16>& glyphs,
+                                const GposReadLimits& limits = GposReadLimits());
 
 } // namespace lk

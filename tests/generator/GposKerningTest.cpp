@@ -179,26 +179,27 @@ TEST(GposKerning, TablesThatLieAreReadWithinTheirBytes)
 
 TEST(GposKerning, WorkAndPairsAreBounded)
 {
+    // Limits a hundredth of the real ones, so that going past them stays quick.
+    GposReadLimits limits;
+    limits.maxSteps = 1'000'000;
+    limits.maxAdjustments = 50'000;
+
     // Many lookups pointing at one subtable whose pair set every first glyph shares: each pass
     // is legal, the sum of them is more work than any real font needs.
     std::vector<quint16> glyphs;
-    for (quint16 g = 1; g <= 1000; ++g)
+    std::map<quint16, std::vector<std::pair<quint16, qint16>>> emptySets;
+    for (quint16 g = 1; g <= 200; ++g) {
         glyphs.push_back(g);
-    std::vector<std::pair<quint16, qint16>> seconds;
-    for (quint16 g = 1; g <= 16000; ++g)
-        seconds.emplace_back(g, 0);
-    std::map<quint16, std::vector<std::pair<quint16, qint16>>> sharedSet;
-    for (const quint16 g : glyphs)
-        sharedSet[g] = {};
-    QByteArray subtable = pairSubtable(sharedSet);
-    // Point every pair set at one shared set of 16,000 records appended at the end.
-    const qsizetype shared = subtable.size();
-    put16(subtable, int(seconds.size()));
-    for (const auto& [second, value] : seconds) {
-        put16(subtable, second);
-        put16(subtable, value);
+        emptySets[g] = {};
     }
-    ASSERT_LE(shared, 0xFFFF);
+    QByteArray subtable = pairSubtable(emptySets);
+    // Point every pair set at one shared set of 2,000 records appended at the end.
+    const qsizetype shared = subtable.size();
+    put16(subtable, 2000);
+    for (int g = 1; g <= 2000; ++g) {
+        put16(subtable, g);
+        put16(subtable, 0);
+    }
     for (size_t i = 0; i < glyphs.size(); ++i)
         set16(subtable, qsizetype(10 + 2 * i), int(shared));
     std::vector<int> all;
@@ -206,22 +207,23 @@ TEST(GposKerning, WorkAndPairsAreBounded)
         all.push_back(i);
     const QByteArray manyLookups =
         gposTable({{"DFLT", {0}}}, {{"kern", all}}, {{2, 0, {subtable}, 0}}, std::vector<int>(40, 0));
-    EXPECT_EQ(readGposPairKerning(manyLookups, {}, glyphs).outcome, Outcome::TooLarge);
-    // One pass of the same lookup is well within the limits.
+    EXPECT_EQ(readGposPairKerning(manyLookups, {}, glyphs, limits).outcome, Outcome::TooLarge);
+    // One pass of the same lookup is within the limits.
     const QByteArray once = gposTable({{"DFLT", {0}}}, {{"kern", {0}}}, {{2, 0, {subtable}, 0}});
-    EXPECT_EQ(readGposPairKerning(once, {}, glyphs).outcome, Outcome::Read);
+    EXPECT_EQ(readGposPairKerning(once, {}, glyphs, limits).outcome, Outcome::Read);
 
-    // Class kerning that makes every ordered pair of 2100 glyphs non-zero: 4.4 million pairs.
+    // Class kerning that makes every ordered pair of the glyphs non-zero: 90,000 pairs for 300
+    // glyphs are too many, 40,000 for 200 are not.
     std::vector<quint16> wide;
     std::map<quint16, quint16> none;
-    for (quint16 g = 1; g <= 2100; ++g)
+    for (quint16 g = 1; g <= 300; ++g)
         wide.push_back(g);
     const QByteArray everyPair = kernOnly({{2, 0, {classSubtable(wide, none, none, {{-1}})}}});
-    EXPECT_EQ(readGposPairKerning(everyPair, {}, wide).outcome, Outcome::TooLarge);
-    const std::vector<quint16> fewer(wide.begin(), wide.begin() + 300);
-    const GposKerning read = readGposPairKerning(everyPair, {}, fewer);
+    EXPECT_EQ(readGposPairKerning(everyPair, {}, wide, limits).outcome, Outcome::TooLarge);
+    const std::vector<quint16> fewer(wide.begin(), wide.begin() + 200);
+    const GposKerning read = readGposPairKerning(everyPair, {}, fewer, limits);
     EXPECT_EQ(read.outcome, Outcome::Read);
-    EXPECT_EQ(read.pairs.size(), 300u * 300u);
+    EXPECT_EQ(read.pairs.size(), 200u * 200u);
 }
 
 } // namespace
