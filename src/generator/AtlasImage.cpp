@@ -38,19 +38,23 @@ QImage GlyphGenerator::generateTextureAtlasWithOutline(bool outline) const
     const Color clearColor = textureAtlasBackgroundColor.value_or(Color::clear()).withAlpha(0);
     context.fillRectReplacing(Rect(0, 0, drawingSize.width, drawingSize.height), clearColor);
 
+    if (outline) {
+        // A hard red ring one pixel wide just outside every frame, drawn first: the frames are
+        // then cleared again, so that every glyph pixel is exactly what the plain atlas holds and
+        // a ring gives way where frames touch. A glyph without an image (a space) still shows
+        // where it sits; a frame without size gets a mark of two by two pixels.
+        context.saveGraphicsState();
+        context.setShouldAntialias(false);
+        context.setStrokeColor(Color{1, 0, 0, 1});
+        for (const auto& record : glyphArray)
+            context.strokeRect(record->frame.offsetBy(0, -frameShiftY).insetBy(-0.5, -0.5), 1.0);
+        for (const auto& record : glyphArray)
+            context.fillRectReplacing(record->frame.offsetBy(0, -frameShiftY), clearColor);
+        context.restoreGraphicsState();
+    }
     for (const auto& record : glyphArray) {
-        const Rect frame = record->frame.offsetBy(0, -frameShiftY);
         if (!record->image.isNull())
-            context.drawImage(record->image, frame, record->glyphImageBounds);
-        if (outline) {
-            // Hard-edged half-unit lines show the exact frame; a glyph without an image (a
-            // space) still shows where it sits.
-            context.setShouldAntialias(false);
-            context.saveGraphicsState();
-            context.setStrokeColor(Color{1, 0, 0, 1});
-            context.strokeRect(frame, 0.5);
-            context.restoreGraphicsState();
-        }
+            context.drawImage(record->image, record->frame.offsetBy(0, -frameShiftY), record->glyphImageBounds);
     }
     context.restoreGraphicsState();
     return context.bitmap();

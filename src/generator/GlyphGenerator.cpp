@@ -172,6 +172,9 @@ GlyphBitmapRoom GlyphGenerator::glyphBitmapRoom() const
     room.outline = outline;
     room.outlineWidth = outlineWidth;
     room.outlineStyle = outlineStyle;
+    room.outlineFillType = outlineFillType;
+    room.outlineJoinStyle = outlineJoinStyle;
+    room.outlineMitreLimit = outlineMitreLimit;
     room.shadow = shadow;
     room.shadowBlurRadius = shadowBlurRadius;
     room.shadowOffsetX = shadowOffsetX;

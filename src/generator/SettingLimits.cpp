@@ -22,6 +22,24 @@ double clampedSetting(double value, double low, double high)
     return std::clamp(std::isnan(value) ? 0.0 : value, low, high);
 }
 
+double glyphInkAllowance(const GlyphBitmapRoom& room)
+{
+    double allowance = 1;
+    const bool mitreBand = room.outline && (room.outlineStyle == 0 || room.outlineStyle == 2)
+        && room.outlineJoinStyle != 1 && room.outlineJoinStyle != 2;
+    if (mitreBand) {
+        // A mitre reaches at most the limit times half the line width from the outline, and a
+        // join past the limit is bevelled.
+        const double lineWidth = room.outlineStyle == 0 ? room.outlineWidth : 2.1 * room.outlineWidth;
+        const double planned = room.outlineStyle == 0 ? room.outlineWidth / 2 : room.outlineWidth;
+        allowance += std::max(0.0, std::max(room.outlineMitreLimit, 1.0) * lineWidth / 2 - planned);
+    }
+    // The blur fades out within one and a half radii, half a radius past its room.
+    if (room.shadow)
+        allowance += room.shadowBlurRadius / 2;
+    return allowance;
+}
+
 double glyphBitmapPixelsAtMost(Size outlineSize, const GlyphBitmapRoom& room)
 {
     // An outline of no size (a space, a glyph the font lacks) draws nothing at all.
@@ -31,16 +49,16 @@ double glyphBitmapPixelsAtMost(Size outlineSize, const GlyphBitmapRoom& room)
     // padding on both sides, then the outline's growth for its style and the shadow's room.
     double width = outlineSize.width + 1.5 + 2 * room.padding;
     double height = outlineSize.height + 1.5 + 2 * room.padding;
-    bool shadowRoom = room.shadow;
+    const bool shadowRoom = room.shadow;
     if (room.outline) {
         const double growth = room.outlineStyle == 0 ? room.outlineWidth
             : room.outlineStyle == 2                 ? 2 * room.outlineWidth + 1
                                                      : 0;
         width += growth;
         height += growth;
-        // An outline style the renderer does not know gets no shadow room either.
-        shadowRoom = room.shadow && room.outlineStyle >= 0 && room.outlineStyle <= 2;
     }
+    // An outline style the renderer does not know plans no shadow room, but the bitmap grows by as
+    // much for the shadow it draws.
     if (shadowRoom) {
         width = sideWithShadowRoom(width, room.shadowOffsetX, room.shadowBlurRadius);
         height = sideWithShadowRoom(height, room.shadowOffsetY, room.shadowBlurRadius);
@@ -55,7 +73,8 @@ double glyphBitmapPixelsAtMost(Size outlineSize, const GlyphBitmapRoom& room)
     if (!(width - 2 <= GlyphImageView::kMaxBitmapSide && height - 2 <= GlyphImageView::kMaxBitmapSide
           && (width - 2) * (height - 2) <= GlyphImageView::kMaxBitmapPixels))
         return 0;
-    return std::min(width * height, GlyphImageView::kMaxBitmapPixels);
+    const double allowance = 2 * glyphInkAllowance(room);
+    return std::min((width + allowance) * (height + allowance), GlyphImageView::kMaxBitmapPixels);
 }
 
 } // namespace lk

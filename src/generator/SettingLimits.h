@@ -45,6 +45,9 @@ struct GlyphBitmapRoom {
     bool outline = false;
     double outlineWidth = 0;
     int outlineStyle = 0;
+    int outlineFillType = 0;
+    int outlineJoinStyle = 0;
+    double outlineMitreLimit = 0;
     bool shadow = false;
     double shadowBlurRadius = 0;
     double shadowOffsetX = 0;
@@ -56,5 +59,8 @@ struct GlyphBitmapRoom {
 // rounding. A bitmap clearly beyond the renderer's own limits is refused without being
 // allocated and counts nothing; no glyph counts for more than that limit.
 double glyphBitmapPixelsAtMost(Size outlineSize, const GlyphBitmapRoom& room);
+// The most the renderer adds on one side where what it draws reaches past the planned room: a
+// glyph edge past an unpadded bitmap's, mitre spikes, the tail of a blurred shadow.
+double glyphInkAllowance(const GlyphBitmapRoom& room);
 
 } // namespace lk

@@ -145,6 +145,16 @@ QImage shiftedAlpha(const QImage& image, QSize size, int dx, int dy)
     return alpha;
 }
 
+QPainter::CompositionMode qtCompositionMode(CompositingOperation operation)
+{
+    switch (operation) {
+    case CompositingOperation::DestinationOut: return QPainter::CompositionMode_DestinationOut;
+    case CompositingOperation::Plus: return QPainter::CompositionMode_Plus;
+    case CompositingOperation::SourceOver: break;
+    }
+    return QPainter::CompositionMode_SourceOver;
+}
+
 bool sameClips(const std::vector<QPainterPath>& a, const std::vector<QPainterPath>& b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameElements);
@@ -172,6 +182,7 @@ struct GraphicsContext::Impl {
         Color fillColor = Color::black();
         Color strokeColor = Color::black();
         bool antialias = true;
+        CompositingOperation compositing = CompositingOperation::SourceOver;
         std::optional<Shadow> shadow;
     };
     struct Layer {
@@ -261,8 +272,20 @@ struct GraphicsContext::Impl {
         QImage& onto = targetForDrawing();
         if (onto.isNull())
             return;
+        if (state.compositing == CompositingOperation::Plus) {
+            drawAdded(onto, drawing, deviceBounds, source);
+            return;
+        }
         QPainter& painter = painterFor(onto);
         painter.save();
+        painter.setCompositionMode(qtCompositionMode(state.compositing));
+        paintWithShadow(painter, drawing, deviceBounds, source);
+        painter.restore();
+    }
+
+    void paintWithShadow(QPainter& painter, const Drawing& drawing, const std::optional<QRectF>& deviceBounds,
+                         const ShadowSource& source)
+    {
         if (state.shadow) {
             if (const ShadowPixels* shadow = shadowPixels(*state.shadow, drawing, source))
                 painter.drawImage(QPointF(-shadow->margin, -shadow->margin), shadow->pixels);
@@ -270,6 +293,28 @@ struct GraphicsContext::Impl {
         const std::optional<QRectF> clip = clipBounds();
         if (!deviceBounds || !clip || meetWithinSmoothing(*deviceBounds, *clip))
             drawing(painter, QTransform());
+    }
+
+    // Qt adds a drawing to a partly covered pixel by saturating the sum at full coverage and then
+    // blending by the coverage, so the pixel gains too little wherever the sum saturates. The
+    // drawing is made on its own first, where its coverage is applied as usual, and that is
+    // added whole.
+    void drawAdded(QImage& onto, const Drawing& drawing, const std::optional<QRectF>& deviceBounds,
+                   const ShadowSource& source)
+    {
+        QImage alone = transparentBitmap(onto.size(), QImage::Format_RGBA8888_Premultiplied);
+        if (alone.isNull())
+            return;
+        {
+            QPainter painter(&alone);
+            setUpPainter(painter, true);
+            paintWithShadow(painter, drawing, deviceBounds, source);
+        }
+        QPainter& painter = painterFor(onto);
+        painter.save();
+        painter.setClipping(false);
+        painter.setCompositionMode(QPainter::CompositionMode_Plus);
+        painter.drawImage(QPoint(0, 0), alone);
         painter.restore();
     }
 
@@ -439,6 +484,7 @@ bool GraphicsContext::shouldAntialias() const { return d->state.antialias; }
 void GraphicsContext::setFillColor(const Color& c) { d->state.fillColor = c; }
 void GraphicsContext::setStrokeColor(const Color& c) { d->state.strokeColor = c; }
 void GraphicsContext::setShadow(const std::optional<Shadow>& shadow) { d->state.shadow = shadow; }
+void GraphicsContext::setCompositingOperation(CompositingOperation operation) { d->state.compositing = operation; }
 const std::optional<Shadow>& GraphicsContext::shadow() const { return d->state.shadow; }
 
 void GraphicsContext::fillRectReplacing(const Rect& r, const Color& c)
@@ -587,7 +633,8 @@ void GraphicsContext::beginTransparencyLayer()
 {
     // Composited without shadow and clip onto a bitmap that is still fully transparent, a layer
     // would leave exactly its own pixels there; it is then drawn in place and needs no bitmap.
-    const bool inPlace = d->layers.empty() && d->untouched && !d->state.shadow && d->state.clip.empty();
+    const bool inPlace = d->layers.empty() && d->untouched && !d->state.shadow && d->state.clip.empty()
+        && d->state.compositing == CompositingOperation::SourceOver;
     if (!inPlace)
         d->endPainter();
     saveGraphicsState();

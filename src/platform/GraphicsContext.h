@@ -5,8 +5,8 @@
 // - User space is y-up with the origin at the bitmap's bottom-left corner; the
 //   bitmap itself is a y-down QImage (RGBA, premultiplied). Images and pattern
 //   tiles are drawn upright.
-// - A state stack (save/restore) holds the clip, colours, anti-aliasing and
-//   the current shadow.
+// - A state stack (save/restore) holds the clip, colours, anti-aliasing, the
+//   compositing operation and the current shadow.
 // - The current shadow applies to every drawing operation made outside a
 //   transparency layer, and to a layer's composite when the layer ends; inside a
 //   layer it is off. A shadow is made from the whole drawing before the clip, so
@@ -24,6 +24,11 @@
 #include <optional>
 
 namespace lk {
+
+// How a drawing's pixels combine with those already in the target. Beyond the usual source-over,
+// two let shapes that share an anti-aliased edge meet without a seam: `DestinationOut` takes the
+// drawing's coverage out of what is there, `Plus` adds the drawing to it.
+enum class CompositingOperation { SourceOver, DestinationOut, Plus };
 
 struct Shadow {
     double offsetX = 0; // y-up offset of the shadow from the shape
@@ -61,6 +66,8 @@ public:
     // Nothing or a shadow for the drawing that follows (part of the saved state).
     void setShadow(const std::optional<Shadow>& shadow);
     const std::optional<Shadow>& shadow() const;
+    // For every drawing that follows, its shadow included (part of the saved state).
+    void setCompositingOperation(CompositingOperation operation);
 
     // Replaces the pixels of the rectangle with the colour (no blending, no shadow).
     void fillRectReplacing(const Rect& r, const Color& c);

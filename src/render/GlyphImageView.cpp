@@ -2,6 +2,9 @@
 
 #include "platform/Rounding.h"
 #include "render/GlyphRenderAttributes.h"
+#include "render/InkExtent.h"
+
+#include <algorithm>
 
 namespace lk {
 
@@ -73,8 +76,13 @@ void GlyphImageView::generateGlyphImageWithAttributes(const GlyphRenderAttribute
     currentGlyphPath = glyphPath;
 
     if ((metrics.width() == 0 && metrics.height() == 0) || currentGlyphPath.bounds().isZero()) {
-        // Nothing to draw; the scratch image and the sizes of the previous render stay.
+        // Nothing to draw; the scratch image and the sizes of the previous render stay. The
+        // offsets count the room a shadow would take, as long as the shadow is on.
         clippedRect = Rect();
+        offsetRoom = glyphShadow ? calculateShadowWithXoffset(shadowOffsetX, shadowOffsetY, shadowBlurRadius,
+                                                              Size{requiredSizeWidth, requiredSizeHeight})
+                                       .origin
+                                 : Point{};
         return;
     }
 
@@ -109,32 +117,36 @@ void GlyphImageView::placeGlyphInBitmap(const GlyphRenderAttributes& a)
     currentGlyphPath.translate(padding + 1, padding + 1);
 
     // Grows the bitmap by the shadow's room; answers the shift that room needs at left and bottom.
-    const auto takeShadowRoom = [this]() {
+    bool shadowRoomTaken = false;
+    const auto takeShadowRoom = [this, &shadowRoomTaken]() {
         const Rect room = calculateShadowWithXoffset(shadowOffsetX, shadowOffsetY, shadowBlurRadius,
                                                      Size{requiredSizeWidth, requiredSizeHeight});
         requiredSizeWidth = float(room.width());
         requiredSizeHeight = float(room.height());
+        shadowRoomTaken = true;
         return room.origin;
     };
 
     Point move;
+    Point shadowShift;
     if (!a.outline) {
         if (glyphShadow)
-            move = takeShadowRoom();
+            move = shadowShift = takeShadowRoom();
     } else if (a.outlineStyle == 0) {
         requiredSizeWidth += a.outlineWidth;
         requiredSizeHeight += a.outlineWidth;
-        const Point shift = glyphShadow ? takeShadowRoom() : Point{};
-        move = Point{w / 2 + shift.x, w / 2 + shift.y};
+        if (glyphShadow)
+            shadowShift = takeShadowRoom();
+        move = Point{w / 2 + shadowShift.x, w / 2 + shadowShift.y};
     } else if (a.outlineStyle == 1) {
         if (glyphShadow)
-            move = takeShadowRoom();
+            move = shadowShift = takeShadowRoom();
     } else if (a.outlineStyle == 2) {
         requiredSizeWidth += 2 * a.outlineWidth + 1;
         requiredSizeHeight += 2 * a.outlineWidth + 1;
         if (glyphShadow) {
-            const Point shift = takeShadowRoom();
-            move = Point{w + shift.x, w + shift.y};
+            shadowShift = takeShadowRoom();
+            move = Point{w + shadowShift.x, w + shadowShift.y};
         } else {
             move = Point{w + 0.5, w + 0.5};
         }
@@ -144,6 +156,55 @@ void GlyphImageView::placeGlyphInBitmap(const GlyphRenderAttributes& a)
 
     requiredSizeWidth = roundHalfAwayFromZeroF(requiredSizeWidth);
     requiredSizeHeight = roundHalfAwayFromZeroF(requiredSizeHeight);
+    offsetRoom = shadowShift;
+
+    // The room the outline style planned beyond the glyph's edge, on the left/bottom and the
+    // right/top: the outside style's extra pixel lies on the far side when the shadow took room.
+    double plannedNear = 0, plannedFar = 0;
+    if (a.outline && a.outlineStyle == 0) {
+        plannedNear = plannedFar = w / 2;
+    } else if (a.outline && a.outlineStyle == 2) {
+        plannedNear = shadowRoomTaken ? w : w + 0.5;
+        plannedFar = shadowRoomTaken ? w + 1 : w + 0.5;
+    }
+    growBitmapForInk(a, plannedNear, plannedFar);
+}
+
+void GlyphImageView::growBitmapForInk(const GlyphRenderAttributes& a, double plannedNear, double plannedFar)
+{
+    // What the room above plans can fall short of what is drawn: mitre spikes reach past the
+    // outline's room, a blurred shadow fades out beyond its radius, and without padding the
+    // glyph's own edge can pass the bitmap's. The bitmap then grows on the sides that fall short,
+    // by whole pixels so that the glyph keeps its place in the pixel grid, and the published
+    // offsets take the room added at the left and the bottom, so the glyph lands where it would
+    // have landed.
+    if (a.fill && !fillLayerIsDrawn(a))
+        return; // nothing is drawn at all
+    const double padding = double(a.glyphPadding);
+    const Rect bitmap(0, 0, requiredSizeWidth, requiredSizeHeight);
+    // A negative padding crops the glyph on purpose, by as much as it is negative.
+    const double crop = std::max(0.0, -padding);
+    const Rect drawable = bitmap.insetBy(-crop, -crop);
+
+    const Rect glyph = currentGlyphPath.bounds();
+    const Rect outline = outlineInkBounds(currentGlyphPath, a);
+    const Rect ink = unionRect(glyph, outline);
+    SideRoom grow = roomMissing(ink, drawable);
+    if (!outline.isEmpty()) {
+        // The outline keeps the padding clear unless its own planned room already reaches into it.
+        const Rect planned(glyph.minX() - plannedNear, glyph.minY() - plannedNear,
+                           glyph.width() + plannedNear + plannedFar, glyph.height() + plannedNear + plannedFar);
+        const double inset = std::max(0.0, padding);
+        grow = grow.atLeast(roomMissing(outline, unionRect(bitmap.insetBy(inset, inset), planned)));
+    }
+    if (glyphShadow)
+        grow = grow.atLeast(roomMissing(shadowInkBounds(ink, shadowOffsetX, shadowOffsetY, shadowBlurRadius), drawable));
+    if (grow.isNone())
+        return;
+    currentGlyphPath.translate(grow.left, grow.bottom);
+    requiredSizeWidth += float(grow.left + grow.right);
+    requiredSizeHeight += float(grow.bottom + grow.top);
+    offsetRoom = Point{offsetRoom.x + grow.left, offsetRoom.y + grow.bottom};
 }
 
 void GlyphImageView::updateGlyphImage()
@@ -157,11 +218,9 @@ void GlyphImageView::updateGlyphImage()
         frame.size = clippedRect.size;
         sizeChanged = true;
     }
-    // The shadow's room counts even when the shadow was off, from the values the render stored.
-    const Point shift = calculateShadowWithXoffset(shadowOffsetX, shadowOffsetY, shadowBlurRadius,
-                                                   Size{requiredSizeWidth, requiredSizeHeight})
-                            .origin;
-    metrics.origin = Point{clippedRect.x() + originalXOffset - shift.x, baseline - clippedRect.y() + shift.y};
+    // Only room the bitmap really has moves the glyph: an engine places the bitmap by these offsets.
+    metrics.origin =
+        Point{clippedRect.x() + originalXOffset - offsetRoom.x, baseline - clippedRect.y() + offsetRoom.y};
     yOffset = roundHalfAwayFromZeroF(metrics.y());
     xOffset = roundHalfAwayFromZeroF(metrics.x());
     width = clippedRect.width();

@@ -14,6 +14,7 @@
 #include "platform/GraphicsContext.h"
 #include "platform/Image.h"
 #include "project/SettingsDictionary.h"
+#include "render/PathAdditions.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -91,15 +92,23 @@ public:
     Rect frame;
     // The last render was refused because its bitmap would have exceeded the limits.
     bool refusedAsTooLarge = false;
+    // Room at the left and the bottom of the last bitmap that the published offsets count: the
+    // drop shadow's, when the render made room for it, and whatever more the ink needed. Padding,
+    // the one-pixel lead and the outline's room are left to the consumers.
+    Point offsetRoom;
 
 private:
     // Works out the bitmap size and moves currentGlyphPath to its place in it.
     void placeGlyphInBitmap(const GlyphRenderAttributes& a);
+    // Grows the bitmap where what is drawn would reach past it, given the room the outline style
+    // planned beyond the glyph's edge at the left/bottom and at the right/top.
+    void growBitmapForInk(const GlyphRenderAttributes& a, double plannedNear, double plannedFar);
     // Creates the bitmap of requiredSizeWidth x requiredSizeHeight pixels and paints every layer.
     void paintGlyph(const GlyphRenderAttributes& a);
-    void drawOutlineWithAttributes(const GlyphRenderAttributes& a, GraphicsContext& context);
+    // The fill's anti-aliasing decides how an outside band meets the fill.
+    void drawOutlineWithAttributes(const GlyphRenderAttributes& a, GraphicsContext& context, bool fillAntialiased);
     void drawInnerShadow(Shadow& shadow, Point offset, double blurRadius, const Color& color,
-                         GraphicsContext& context);
+                         GraphicsContext& context, InsideShape where);
 };
 
 } // namespace lk

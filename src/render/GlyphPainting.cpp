@@ -16,16 +16,15 @@ namespace lk {
 
 namespace {
 
-// An opaque outside outline of at least a pixel hides the fill's edge, so the fill is drawn
-// aliased: its anti-aliased fringe would only show as a seam between fill and outline.
+// The fill shares its anti-aliased edge with the inner shadow, an inside band and an outside band,
+// which are painted so that the edge's coverage is shared rather than stacked: a pixel the edge cuts
+// is as opaque as the fill and the band that meet there. An outside gradient band of at least a
+// pixel with a translucent stop lets the fill's edge show through, so that fill is always smooth.
 bool fillAntialiasing(const GlyphRenderAttributes& a)
 {
-    if (!a.outline || a.outlineStyle != 2 || !(a.outlineWidth >= 1.0f))
-        return a.textureAntiAliasing;
-    if (a.outlineFillType == 0)
-        return a.outlineColor.alpha == 1.0 ? false : a.textureAntiAliasing;
-    if (a.outlineFillType == 1)
-        return a.outlineGradient && !a.outlineGradient->isOpaque();
+    if (a.outline && a.outlineStyle == 2 && a.outlineWidth >= 1.0f && a.outlineFillType == 1 && a.outlineGradient
+        && !a.outlineGradient->isOpaque())
+        return true;
     return a.textureAntiAliasing;
 }
 
@@ -101,13 +100,13 @@ void GlyphImageView::paintGlyph(const GlyphRenderAttributes& a)
             context.setShouldAntialias(a.textureAntiAliasing);
             if (a.innerShadow)
                 drawInnerShadow(innerLetterShadow, Point{a.innerShadowOffsetX, a.innerShadowOffsetY}, innerBlur,
-                                a.innerShadowColor, context);
+                                a.innerShadowColor, context, InsideShape::InPlaceOfFill);
             if (a.outline)
-                drawOutlineWithAttributes(a, context);
+                drawOutlineWithAttributes(a, context, antialiasFill);
             context.endTransparencyLayer();
         }
     } else if (a.outline) {
-        drawOutlineWithAttributes(a, context);
+        drawOutlineWithAttributes(a, context, antialiasFill);
     }
 
     scratchImage = context.image();
@@ -116,16 +115,17 @@ void GlyphImageView::paintGlyph(const GlyphRenderAttributes& a)
 }
 
 void GlyphImageView::drawInnerShadow(Shadow& shadow, Point offset, double blurRadius, const Color& color,
-                                     GraphicsContext& context)
+                                     GraphicsContext& context, InsideShape where)
 {
     shadow.offsetX = offset.x;
     shadow.offsetY = offset.y;
     shadow.blurRadius = blurRadius;
     shadow.color = color;
-    fillWithInnerShadow(currentGlyphPath, &context, shadow);
+    fillWithInnerShadow(currentGlyphPath, &context, shadow, where);
 }
 
-void GlyphImageView::drawOutlineWithAttributes(const GlyphRenderAttributes& a, GraphicsContext& context)
+void GlyphImageView::drawOutlineWithAttributes(const GlyphRenderAttributes& a, GraphicsContext& context,
+                                               bool fillAntialiased)
 {
     const double w = a.outlineWidth;
     context.setFillColor(a.outlineColor);
@@ -138,7 +138,8 @@ void GlyphImageView::drawOutlineWithAttributes(const GlyphRenderAttributes& a, G
     if (a.innerShadow) {
         // Inside the fill's layer this paints the inner shadow a second time, with the blur unrounded.
         drawInnerShadow(innerLetterShadow, Point{a.innerShadowOffsetX, a.innerShadowOffsetY},
-                        a.innerShadowBlurRadius, a.innerShadowColor, context);
+                        a.innerShadowBlurRadius, a.innerShadowColor, context,
+                        a.fill ? InsideShape::InPlaceOfFill : InsideShape::Over);
     }
 
     // Any other style or fill type draws no outline.
@@ -150,12 +151,20 @@ void GlyphImageView::drawOutlineWithAttributes(const GlyphRenderAttributes& a, G
     const bool ownLayer = !a.fill;
     if (ownLayer)
         context.beginTransparencyLayer();
+    // An inside band takes the fill's place under it. An outside band meets the fill at the edge:
+    // where the edge cuts a pixel, the fill covers its part and the band the rest, so the two are
+    // added (laid over each other, the band would leave a see-through seam). That holds when both
+    // edges are smoothed alike.
+    const InsideShape inside = a.fill ? InsideShape::InPlaceOfFill : InsideShape::Over;
+    context.saveGraphicsState();
+    if (a.fill && a.outlineStyle == 2 && fillAntialiased == a.textureAntiAliasing)
+        context.setCompositingOperation(CompositingOperation::Plus);
     const Rect bitmapRect(0, 0, requiredSizeWidth, requiredSizeHeight);
     if (a.outlineFillType == 0) {
         if (a.outlineStyle == 0)
             context.strokePath(currentGlyphPath);
         else if (a.outlineStyle == 1)
-            strokeInnerWidth(currentGlyphPath, &context, w);
+            strokeInnerWidth(currentGlyphPath, &context, w, inside);
         else
             strokeOuterWidth(currentGlyphPath, &context, w, bitmapRect);
     } else {
@@ -164,19 +173,27 @@ void GlyphImageView::drawOutlineWithAttributes(const GlyphRenderAttributes& a, G
         const double strokeWidth = a.outlineStyle == 0 ? w : (a.outlineStyle == 1 ? 2 * w : 2.1 * w);
         currentGlyphPath.setLineWidth(strokeWidth);
         const BezierPath strokeArea = strokedPath(currentGlyphPath);
-        context.saveGraphicsState();
-        if (a.outlineStyle == 1) {
-            context.clipToPath(currentGlyphPath);
-        } else if (a.outlineStyle == 2) {
-            BezierPath outside;
-            outside.appendRect(bitmapRect);
-            outside.appendPath(currentGlyphPath);
-            outside.setWindingRule(WindingRule::EvenOdd);
-            context.clipToPath(outside);
+        const auto paintBand = [&] { drawGradientSpanningShape(context, a.outlineGradient, strokeArea, a.outlineAngle); };
+        if (a.outlineStyle == 1 && inside == InsideShape::InPlaceOfFill) {
+            paintInPlaceOfFill(context, currentGlyphPath, paintBand);
+        } else {
+            context.saveGraphicsState();
+            if (a.outlineStyle == 1) {
+                context.clipToPath(currentGlyphPath);
+            } else if (a.outlineStyle == 2) {
+                BezierPath outside;
+                outside.appendRect(bitmapRect);
+                outside.appendPath(currentGlyphPath);
+                outside.setWindingRule(WindingRule::EvenOdd);
+                // Its inner edge must meet the fill's edge exactly.
+                outside.setFlatness(currentGlyphPath.flatness());
+                context.clipToPath(outside);
+            }
+            paintBand();
+            context.restoreGraphicsState();
         }
-        drawGradientSpanningShape(context, a.outlineGradient, strokeArea, a.outlineAngle);
-        context.restoreGraphicsState();
     }
+    context.restoreGraphicsState();
     if (ownLayer)
         context.endTransparencyLayer();
 }

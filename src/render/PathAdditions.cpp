@@ -1,3 +1,6 @@
+
+
+
 #include "render/PathAdditions.h"
 
 #include "platform/DiagnosticLog.h"
@@ -31,13 +34,30 @@ BezierPath ringBetween(const Rect& outer, const BezierPath& shape)
 
 } // namespace
 
-void strokeInnerWidth(BezierPath& path, GraphicsContext* context, double w)
+void paintInPlaceOfFill(GraphicsContext& context, const BezierPath& shape, const std::function<void()>& paint)
+{
+    context.saveGraphicsState();
+    context.setCompositingOperation(CompositingOperation::DestinationOut);
+    paint();
+    context.restoreGraphicsState();
+    context.saveGraphicsState();
+    context.clipToPath(shape);
+    context.setCompositingOperation(CompositingOperation::Plus);
+    paint();
+    context.restoreGraphicsState();
+}
+
+void strokeInnerWidth(BezierPath& path, GraphicsContext* context, double w, InsideShape where)
 {
     if (!hasContext(context))
         return;
+    path.setLineWidth(2 * w);
+    if (where == InsideShape::InPlaceOfFill) {
+        paintInPlaceOfFill(*context, path, [&] { context->strokePath(path); });
+        return;
+    }
     context->saveGraphicsState();
     context->clipToPath(path);
-    path.setLineWidth(2 * w);
     context->strokePath(path);
     context->restoreGraphicsState();
 }
@@ -53,7 +73,7 @@ void strokeOuterWidth(BezierPath& path, GraphicsContext* context, double w, cons
     context->restoreGraphicsState();
 }
 
-void fillWithInnerShadow(const BezierPath& path, GraphicsContext* context, Shadow& shadow)
+void fillWithInnerShadow(const BezierPath& path, GraphicsContext* context, Shadow& shadow, InsideShape where)
 {
     if (!hasContext(context))
         return;
@@ -61,20 +81,26 @@ void fillWithInnerShadow(const BezierPath& path, GraphicsContext* context, Shado
     const double ox = shadow.offsetX, oy = shadow.offsetY;
     const double blur = std::max(0.0, shadow.blurRadius);
     // Room around the shape for the offset and the blur, so that the ring's shadow covers the
-    // shape wherever the offset moves it.
+    // shape wherever the offset moves it. The ring reaches past the shape by as far as the blur
+    // spreads and two pixels more: a nearer outer edge would show in the shadow, lightening it
+    // where the shape's edge cuts a pixel.
     const Rect shapeBounds = path.bounds();
-    const double growX = std::fabs(ox) + blur, growY = std::fabs(oy) + blur;
+    const double growX = std::fabs(ox) + 1.5 * blur + 2, growY = std::fabs(oy) + 1.5 * blur + 2;
     const Rect room(shapeBounds.x() - growX, shapeBounds.y() - growY, shapeBounds.width() + 2 * growX,
                     shapeBounds.height() + 2 * growY);
-    // The ring is drawn a whole room's height below its place, wholly outside the clip, so that
-    // only its shadow shows; the shadow's offset carries it back up.
+    // The ring is drawn a whole room's height below its place, wholly outside the clip and clear of
+    // the shape's pixels, so that only its shadow shows; the shadow's offset carries it back up.
     shadow.offsetY = oy + room.height();
     BezierPath frame = ringBetween(room, path);
     frame.translate(0, -room.height());
-    context->clipToPath(path);
     context->setShadow(shadow);
     context->setFillColor(Color::black());
-    context->fillPath(frame);
+    if (where == InsideShape::InPlaceOfFill) {
+        paintInPlaceOfFill(*context, path, [&] { context->fillPath(frame); });
+    } else {
+        context->clipToPath(path);
+        context->fillPath(frame);
+    }
     shadow.offsetY = oy;
     context->restoreGraphicsState();
 }

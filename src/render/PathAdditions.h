@@ -13,13 +13,26 @@
 #include "platform/GraphicsContext.h"
 
 #include <QPainterPath>
+#include <functional>
 #include <optional>
 
 namespace lk {
 
+// Where what a helper paints inside a shape goes: over whatever the target holds, or in place of the
+// shape's own fill, when the target holds that fill and nothing outside the shape. Painted over
+// the fill, a pixel cut by the shape's edge gets the fill's and the painting's anti-aliased edges
+// stacked, which mixes the fill's colour into the painting's there; in its place the painting
+// keeps its own colour and only the edge's coverage.
+enum class InsideShape { Over, InPlaceOfFill };
+
+// Paints with `paint` (which draws with the context's current state) inside the shape, in place of
+// the shape's fill: first what the painting covers is taken out of the target, unclipped, then
+// the painting is added within the shape.
+void paintInPlaceOfFill(GraphicsContext& context, const BezierPath& shape, const std::function<void()>& paint);
+
 // Paints a band w wide just inside the shape with the stroke colour: a stroke 2w wide, clipped to
 // the shape. The path keeps the line width 2w afterwards.
-void strokeInnerWidth(BezierPath& path, GraphicsContext* context, double w);
+void strokeInnerWidth(BezierPath& path, GraphicsContext* context, double w, InsideShape where = InsideShape::Over);
 
 // Paints a band w wide just outside the shape and within `bounds` with the stroke colour: a stroke
 // 2w wide, clipped to the inside of `bounds` less the shape. The path keeps the line width 2w.
@@ -27,7 +40,8 @@ void strokeOuterWidth(BezierPath& path, GraphicsContext* context, double w, cons
 
 // Paints the shadow that the region outside the shape casts into it. The shadow's offset is
 // changed while painting and set back afterwards.
-void fillWithInnerShadow(const BezierPath& path, GraphicsContext* context, Shadow& shadow);
+void fillWithInnerShadow(const BezierPath& path, GraphicsContext* context, Shadow& shadow,
+                         InsideShape where = InsideShape::Over);
 
 // The area covered by stroking the path with its own width, cap, join, mitre limit and dash, as
 // a path filled by the non-zero rule.

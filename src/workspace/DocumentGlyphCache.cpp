@@ -75,6 +75,7 @@ void takeRenderResult(GlyphImageView& record, const GlyphImageView& rendered)
     record.requiredSizeWidth = rendered.requiredSizeWidth;
     record.requiredSizeHeight = rendered.requiredSizeHeight;
     record.clippedRect = rendered.clippedRect;
+    record.offsetRoom = rendered.offsetRoom;
     record.scratchImage = rendered.scratchImage;
     record.refusedAsTooLarge = rendered.refusedAsTooLarge;
 }

@@ -292,9 +292,10 @@ const std::vector<NumericSetting>& numericSettings()
         {"outlineFillType", outline, bothGlyphs, bothGlyphs},
         {"outlineAngle", {{"outline", "true"}, {"outlineFillType", "1"}, {"outlineGradient", gradient}}, bothGlyphs,
          bothGlyphs},
-        // Blur radii keep to 0 ... 8192, shadow offsets to -16384 ... 16384.
+        // Blur radii keep to 0 ... 8192, shadow offsets to -16384 ... 16384. A blur fades out within
+        // one and a half radii, so the bitmap grows by half a radius more on every side.
         {"shadowBlurRadius", shadow,
-         {.lines = bothGlyphsRefused(16402, 16406, 16403, 16412), .controlHas = {"chars count=0"}}, bothGlyphs},
+         {.lines = bothGlyphsRefused(24592, 24595, 24593, 24602), .controlHas = {"chars count=0"}}, bothGlyphs},
         {"shadowOffsetX", shadow, {.lines = bothGlyphsRefused(16402, 22, 16403, 28), .controlHas = {"chars count=0"}},
          {.lines = bothGlyphsRefused(16402, 22, 16403, 28), .controlHas = {"chars count=0"}}},
         {"shadowOffsetY", shadow, {.lines = bothGlyphsRefused(18, 16406, 19, 16412), .controlHas = {"chars count=0"}},
@@ -584,7 +585,9 @@ TEST(GlyphBitmapBound, coversWhatTheRendererAllocates)
             if (record.refusedAsTooLarge || w < 1 || h < 1)
                 continue;
             EXPECT_GE(bounds[i], w * h);
-            EXPECT_LE(bounds[i], (w + 2) * (h + 2));
+            // Beyond the planned room the bound allows for what mitres and blurs may add.
+            const double extra = 2 + 2 * glyphInkAllowance(room);
+            EXPECT_LE(bounds[i], (w + extra) * (h + extra));
         }
     }
 }

@@ -68,6 +68,9 @@ TEST(AtlasImage, OutlineVariantAddsHardRedFramesAlsoAroundGlyphsWithoutImage)
     // A space: no image, but a place in the atlas.
     GlyphImageView& space = addRecord(*generator, ' ', 6, 6);
     space.frame = Rect(40, 4, 6, 6);
+    // A glyph of no size still gets a mark where it sits.
+    GlyphImageView& empty = addRecord(*generator, '\t', 0, 0);
+    empty.frame = Rect(55, 20, 0, 0);
     const QImage plain = generator->generateTextureAtlasWithOutline(false);
     const QImage outlined = generator->generateTextureAtlasWithOutline(true);
     ASSERT_EQ(outlined.size(), plain.size());
@@ -79,6 +82,12 @@ TEST(AtlasImage, OutlineVariantAddsHardRedFramesAlsoAroundGlyphsWithoutImage)
             const QRgb after = pixelAt(outlined, x, y);
             // Drawn without anti-aliasing: every pixel is fully covered or untouched.
             EXPECT_TRUE(qAlpha(after) == 0 || qAlpha(after) == 255) << x << "," << y;
+            // Every pixel of a frame stays exactly as the plain atlas has it.
+            for (const auto& record : generator->glyphArray) {
+                if (record->frame.contains(Point{x + 0.5, y + 0.5})) {
+                    EXPECT_EQ(after, before) << "glyph pixel " << x << "," << y;
+                }
+            }
             if (after == before)
                 continue;
             ++changed;
@@ -110,6 +119,7 @@ TEST(AtlasImage, OutlineVariantAddsHardRedFramesAlsoAroundGlyphsWithoutImage)
     EXPECT_TRUE(redNear(41, 45, 3, 4));  // bottom edge y = 4
     EXPECT_TRUE(redNear(41, 45, 9, 10)); // top edge y = 10
     EXPECT_FALSE(redNear(42, 43, 6, 7));
+    EXPECT_TRUE(redNear(54, 55, 19, 20));
     // A glyph with an image gets its rectangle too: the green glyph's left edge at x = 14.
     EXPECT_TRUE(redNear(13, 14, 23, 28));
 }

@@ -35,11 +35,12 @@ const GeometryCase kGeometryCases[] = {
     {"outsideOutline3", 0, true, 2, 3, false, 0, 0, 0, 18, 21, {4.5, 4.5}, 0, 0},
     // Offset (3, -3) with blur 2 needs 5 more on the right and 5 more at the bottom.
     {"shadowOn", 0, false, 0, 0, true, 3, -3, 2, 16, 19, {1, 6}, 0, 5},
-    // The stored shadow still moves the published offsets when the shadow is off.
-    {"shadowOffStillCountsInOffsets", 0, false, 0, 0, false, 3, -3, 2, 11, 14, {1, 1}, 0, 5},
+    // With the shadow off its stored settings make no room, and the offsets count none.
+    {"shadowOffLeavesTheOffsets", 0, false, 0, 0, false, 3, -3, 2, 11, 14, {1, 1}, 0, 0},
     // Room on the left: the x offset takes it.
     {"shadowUpLeft", 0, false, 0, 0, true, -4, 2, 1, 16, 17, {6, 1}, -5, 0},
-    {"unknownStyleGetsNoRoom", 0, true, 7, 3, true, 3, -3, 2, 11, 14, {1, 1}, 0, 5},
+    // An unknown style plans no room, but the shadow it draws gets what it needs.
+    {"unknownStyleGrowsForItsShadow", 0, true, 7, 3, true, 3, -3, 2, 16, 19, {1, 6}, 0, 5},
     {"outsideOutline2", 0, true, 2, 2, false, 0, 0, 0, 16, 19, {3.5, 3.5}, 0, 0},
     {"outsideOutline2WithShadow", 0, true, 2, 2, true, 3, -3, 2, 21, 24, {3, 8}, 0, 5},
     {"centredOutlineWithShadow", 1, true, 0, 2, true, 3, -3, 2, 20, 23, {3, 8}, 0, 5},

@@ -145,31 +145,19 @@ struct AntialiasCase {
     bool fillAliased;
 };
 
-// Fill red under a blue outline: where the outline leaves a fraction 1 - blue/255 showing, the
-// fill's own coverage is red / (255 - blue).
-std::vector<double> fillCoverages(const Image& image)
-{
-    std::vector<double> coverages;
-    for (int y = 0; y < image.pixelHeight(); ++y)
-        for (int x = 0; x < image.pixelWidth(); ++x) {
-            const Pixel p = pixelAt(image, x, y);
-            if (p.b < 230)
-                coverages.push_back(double(p.r) / (255 - p.b));
-        }
-    return coverages;
-}
-
-TEST(GlyphImageViewPainting, AnOpaqueOutsideOutlineMakesTheFillAliased)
+// The fill's smooth edge shows as red levels between none and full: an outside band is added to
+// the fill where they share a pixel, so the red there is the fill's own coverage.
+TEST(GlyphImageViewPainting, TheFillIsSmoothUnlessTheProjectIsAliased)
 {
     const AntialiasCase cases[] = {
-        {"opaqueOutside", true, 2, 0, 1.0, 1.0f, true},
+        {"opaqueOutside", true, 2, 0, 1.0, 1.0f, false},
         {"translucentOutside", true, 2, 0, 0.99, 1.0f, false},
         {"thinOutside", true, 2, 0, 1.0, 0.9f, false},
-        {"opaqueInside", true, 1, 0, 1.0, 1.0f, false},
-        {"opaqueOutsideGradient", true, 2, 1, 1.0, 1.0f, true},
+        {"opaqueOutsideGradient", true, 2, 1, 1.0, 1.0f, false},
         // A translucent stop turns anti-aliasing on even where the project has it off.
         {"translucentOutsideGradient", false, 2, 1, 0.5, 1.0f, false},
         {"aliasedProject", false, 0, 0, 1.0, 1.0f, true},
+        {"aliasedProjectOutside", false, 2, 0, 1.0, 1.0f, true},
     };
     for (const AntialiasCase& c : cases) {
         auto record = std::make_unique<GlyphImageView>(quint16(1), quint16('a'), QStringLiteral("a"), Font());
@@ -184,9 +172,12 @@ TEST(GlyphImageViewPainting, AnOpaqueOutsideOutlineMakesTheFillAliased)
         setGradient(d, "outlineGradient", test::twoStopGradient(kBlue, kBlue.withAlpha(c.outlineAlpha)));
         record->generateGlyphImageWithAttributes(d);
 
-        const std::vector<double> coverages = fillCoverages(record->scratchImage);
-        const auto partial = std::count_if(coverages.begin(), coverages.end(),
-                                           [](double f) { return f > 0.1 && f < 0.9; });
+        int partial = 0;
+        for (int y = 0; y < record->scratchImage.pixelHeight(); ++y)
+            for (int x = 0; x < record->scratchImage.pixelWidth(); ++x) {
+                const int red = pixelAt(record->scratchImage, x, y).r;
+                partial += red > 25 && red < 230;
+            }
         if (c.fillAliased)
             EXPECT_EQ(partial, 0) << c.name;
         else
