@@ -28,9 +28,14 @@ int workerThreadCount()
 
 void forEachIndexInParallel(qsizetype count, int workers, const std::function<void(qsizetype)>& job)
 {
+    forEachIndexInParallel(*QThreadPool::globalInstance(), count, workers, job);
+}
+
+void forEachIndexInParallel(QThreadPool& threads, qsizetype count, int workers, const std::function<void(qsizetype)>& job)
+{
     if (count <= 0)
         return;
-    QThreadPool* pool = QThreadPool::globalInstance();
+    QThreadPool* pool = &threads;
     if (pool->contains(QThread::currentThread())) {
         for (qsizetype i = 0; i < count; ++i)
             job(i);

@@ -9,6 +9,8 @@
 #include <QtGlobal>
 #include <functional>
 
+class QThreadPool;
+
 namespace lk {
 
 // The environment variable that sets the number of workers.
@@ -25,5 +27,8 @@ int workerThreadCount();
 // exception a job throws is rethrown here once the running calls have returned; the indices not
 // yet taken are skipped.
 void forEachIndexInParallel(qsizetype count, int workers, const std::function<void(qsizetype)>& job);
+// The same on a pool of the caller's. The window renders on a pool of its own, so that the fills
+// its main thread paints (which Qt spreads over the global pool) never wait behind glyph renders.
+void forEachIndexInParallel(QThreadPool& pool, qsizetype count, int workers, const std::function<void(qsizetype)>& job);
 
 } // namespace lk

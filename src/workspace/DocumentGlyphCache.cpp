@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <QPointer>
 #include <QCoreApplication>
 #include <QThread>
@@ -92,8 +93,8 @@ struct DocumentGlyphCache::FillResult {
 };
 
 struct DocumentGlyphCache::RenderJob {
-    Record target;         // touched on the main thread only
-    GlyphImageView work;   // the copy the worker renders
+    Record target;                       // touched on the main thread only
+    std::optional<GlyphImageView> work;  // the copy the worker renders
     bool rendered = false;
 };
 
@@ -108,6 +109,7 @@ DocumentGlyphCache::DocumentGlyphCache(MyDocument& document)
     : m_document(document)
 {
     m_jobs.setMaxThreadCount(1);
+    m_renderWorkers.setMaxThreadCount(workerThreadCount());
     registerReactions();
     connect(&document, &MyDocument::documentLoadedChanged, this, [this](bool loaded) {
         if (loaded)
@@ -123,6 +125,7 @@ DocumentGlyphCache::~DocumentGlyphCache()
     ++m_epoch;
     supersedeRunningRender();
     m_jobs.waitForDone();
+    m_renderWorkers.waitForDone();
 }
 
 void DocumentGlyphCache::updateGlyphCache()
@@ -150,7 +153,7 @@ void DocumentGlyphCache::startCacheFill()
     const SettingsDictionary settings = workerSettings(m_document.model().modelDictionary());
     const quint64 epoch = m_epoch;
     QPointer<DocumentGlyphCache> guard(this);
-    m_jobs.start([guard, settings, epoch] {
+    m_jobs.start([this, guard, settings, epoch] {
         auto result = std::make_shared<FillResult>();
         result->epoch = epoch;
         GlyphGenerator generator = GlyphGenerator::withSettingsOnly(settings);
@@ -169,7 +172,7 @@ void DocumentGlyphCache::startCacheFill()
             result->includedCharacters.insert(glyph.charId);
         }
         // Each record reads only its own glyph from its font.
-        forEachIndexInParallel(qsizetype(result->records.size()), workerThreadCount(),
+        forEachIndexInParallel(m_renderWorkers, qsizetype(result->records.size()), workerThreadCount(),
                                [&](qsizetype i) { result->records[size_t(i)]->updateGlyphInfo(); });
         QMetaObject::invokeMethod(guard.data(), [guard, result] {
             if (guard)
@@ -289,14 +292,20 @@ void DocumentGlyphCache::startRender()
     const quint64 generation = m_generation.load(std::memory_order_acquire);
     const quint64 epoch = m_epoch;
     // The records are copied here, on the main thread, so the workers never look at a record the
-    // window may change meanwhile (a delta, a frame, a dropped picture).
-    auto jobs = std::make_shared<std::vector<RenderJob>>();
-    jobs->reserve(m_glyphArray.size());
+    // window may change meanwhile (a delta, a frame, a dropped picture). The main thread waits for
+    // the copies, which spread over the idle workers: a large repertoire copies within a frame.
+    std::vector<Record> targets;
+    targets.reserve(m_glyphArray.size());
     for (const Record& record : m_glyphArray) {
-        if (record->manualImage || isSpaceCharacter(record->charID))
-            continue;
-        jobs->push_back(RenderJob{record, *record, false});
+        if (!record->manualImage && !isSpaceCharacter(record->charID))
+            targets.push_back(record);
     }
+    auto jobs = std::make_shared<std::vector<RenderJob>>(targets.size());
+    forEachIndexInParallel(m_renderWorkers, qsizetype(targets.size()), workerThreadCount(), [&](qsizetype i) {
+        RenderJob& job = (*jobs)[size_t(i)];
+        job.target = targets[size_t(i)];
+        job.work.emplace(*job.target);
+    });
     const SettingsDictionary settings = workerSettings(m_document.model().modelDictionary());
     QPointer<DocumentGlyphCache> guard(this);
     m_jobs.start([this, guard, settings, jobs, generation, epoch] {
@@ -304,12 +313,12 @@ void DocumentGlyphCache::startRender()
         // ranges, as the command line uses.
         const GlyphRenderAttributes attributes =
             GlyphRenderAttributes::fromDictionary(GlyphGenerator::withSettingsOnly(settings).renderAttributes());
-        forEachIndexInParallel(qsizetype(jobs->size()), workerThreadCount(), [&](qsizetype i) {
+        forEachIndexInParallel(m_renderWorkers, qsizetype(jobs->size()), workerThreadCount(), [&](qsizetype i) {
             // The cache outlives this job (its destructor waits for it), so the counter is safe to read.
             if (m_generation.load(std::memory_order_acquire) != generation)
                 return;
             RenderJob& job = (*jobs)[size_t(i)];
-            job.work.generateGlyphImageWithAttributes(attributes);
+            job.work->generateGlyphImageWithAttributes(attributes);
             job.rendered = true;
         });
         QMetaObject::invokeMethod(guard.data(), [guard, jobs, generation, epoch] {
@@ -324,13 +333,17 @@ void DocumentGlyphCache::finishRender(quint64 generation, quint64 epoch,
 {
     requireMainThread();
     if (epoch == m_epoch) {
-        for (RenderJob& job : *jobs) {
+        // Each job publishes into its own record while the main thread waits, as for the copies.
+        forEachIndexInParallel(m_renderWorkers, qsizetype(jobs->size()), workerThreadCount(), [&](qsizetype i) {
+            RenderJob& job = (*jobs)[size_t(i)];
             if (!job.rendered || job.target->manualImage)
-                continue;
-            ++m_activity.glyphsRendered;
-            takeRenderResult(*job.target, job.work);
+                return;
+            takeRenderResult(*job.target, *job.work);
             job.target->updateGlyphImage();
-        }
+        });
+        m_activity.glyphsRendered += int(std::count_if(jobs->begin(), jobs->end(), [](const RenderJob& job) {
+            return job.rendered && !job.target->manualImage;
+        }));
     }
 
     const bool superseded = m_generateRequired || m_generation.load(std::memory_order_acquire) != generation;

@@ -183,8 +183,10 @@ private:
     // Moves on with every clear: results of jobs started before it are dropped.
     quint64 m_epoch = 0;
     Activity m_activity;
-    // One job at a time runs here; its glyphs spread over the shared worker pool.
+    // One job at a time runs here; its glyphs spread over the render workers, which are not
+    // Qt's global pool: the main thread's painting spreads its fills over that one.
     QThreadPool m_jobs;
+    QThreadPool m_renderWorkers;
 };
 
 } // namespace lk

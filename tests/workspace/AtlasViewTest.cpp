@@ -314,6 +314,25 @@ private Q_SLOTS:
         QCOMPARE(m_window->document().undoStack().undoText(), QStringLiteral("Reset All Glyph Metrics"));
     }
 
+    void theAtlasReadoutWarnsWhenGlyphsDoNotFit()
+    {
+        QVERIFY(openLetters());
+        auto* size = m_panel->findChild<QLabel*>(QStringLiteral("atlasSize"));
+        auto* warning = m_panel->findChild<QLabel*>(QStringLiteral("atlasWarning"));
+        Model& model = m_window->document().model();
+        model.setValue(QStringLiteral("autoSizeTextureAtlas"), false);
+        model.setValue(QStringLiteral("textureAtlasViewSize_width"), qint64(16));
+        model.setValue(QStringLiteral("textureAtlasViewSize_height"), qint64(16));
+        QVERIFY(waitUntilIdle(cache()));
+        QCOMPARE(size->text(), QStringLiteral("16 x 16"));
+        QVERIFY(!cache().allGlyphsInBounds());
+        QCOMPARE(warning->text(), QStringLiteral("Glyphs exceed texture atlas bounds"));
+        model.setValue(QStringLiteral("autoSizeTextureAtlas"), true);
+        QVERIFY(waitUntilIdle(cache()));
+        QVERIFY(cache().allGlyphsInBounds());
+        QVERIFY(warning->text().isEmpty());
+    }
+
     // Writes docs/images/atlas-view.png when asked (under Xvfb): the default project with a glyph selected.
     void screenshotWhenAsked()
     {

@@ -4,6 +4,7 @@
 
 #include "generator/GlyphGenerator.h"
 #include "platform/FontService.h"
+#include "platform/Image.h"
 #include "platform/Color.h"
 #include "project/ProjectFile.h"
 #include "render/widgets/TextureAtlasView.h"
@@ -11,6 +12,7 @@
 #include "workspace/MyDocument.h"
 
 #include <QTest>
+#include <cmath>
 #include <memory>
 
 using namespace lk;
@@ -339,6 +341,25 @@ private Q_SLOTS:
         model.setValue(QStringLiteral("showSubstitutedGlyphs"), false);
         const QColor plain = view.renderAtlas().pixelColor(frame.topLeft().toPoint() + QPoint(1, 1));
         QVERIFY(plain.red() < 150 || plain.green() > 100);
+    }
+
+    // The preview's line height: the font's line with defaultLineHeight on; off, the glyphs'
+    // united boxes, a picture 300.2 high giving 301.
+    void theLineHeightFollowsTheGlyphsOrTheFont()
+    {
+        std::unique_ptr<MyDocument> document = openLoaded(test::workspaceFixture(QStringLiteral("letters.LetterkilnProject")));
+        QVERIFY(document);
+        DocumentGlyphCache& cache = document->glyphCache();
+        QVERIFY(waitUntilIdle(cache));
+        const Font& font = cache.currentFont();
+        const double fontHeight = font.ascender() + std::fabs(font.descender());
+        QCOMPARE(cache.getLineHeightForFont(), std::ceil(float(fontHeight)));
+        QImage pixels(10, 301, QImage::Format_ARGB32_Premultiplied);
+        pixels.fill(Qt::red);
+        cache.setManualImage(recordFor(cache, QStringLiteral("a")), Image(pixels, Size{10, 300.2}));
+        QCOMPARE(cache.getLineHeightForFont(), 301.0);
+        cache.setDefaultLineHeight(true);
+        QCOMPARE(cache.getLineHeightForFont(), std::ceil(float(fontHeight + font.leading())));
     }
 
     // Closing the document while a large render runs ends it cleanly.

@@ -1,0 +1,127 @@
+// The window's live atlas: how long a settings change takes to reach the screen, how long the
+// main thread is ever busy meanwhile, how a slider drag's burst of changes folds, and the memory
+// an open repertoire takes. The atlas view is shown (offscreen) and repainted for real.
+
+#include "BenchSupport.h"
+
+#include "platform/Color.h"
+#include "render/widgets/TextureAtlasView.h"
+#include "workspace/DocumentGlyphCache.h"
+#include "workspace/MagnifyingScrollView.h"
+#include "workspace/MyDocument.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
+#include <memory>
+
+namespace lk::bench {
+
+namespace {
+
+enum class Project { Default, Repertoire };
+
+// One open project with its atlas view on screen.
+struct OpenProject {
+    std::unique_ptr<MyDocument> document = std::make_unique<MyDocument>();
+    std::unique_ptr<MagnifyingScrollView> scrollView;
+    TextureAtlasView* view = nullptr;
+
+    explicit OpenProject(Project project)
+    {
+        if (project == Project::Repertoire) {
+            SettingsDictionary settings = plainProject(kDejaVuSansFile, 32, fontRepertoire(kDejaVuSansFile),
+                                                       outputFolder() + QStringLiteral("/font"));
+            document->model().setModelDictionary(settings);
+        }
+        view = new TextureAtlasView(*document);
+        scrollView = std::make_unique<MagnifyingScrollView>(view);
+        view->setScrollView(scrollView.get());
+        scrollView->resize(900, 700);
+        scrollView->show();
+        document->windowDidLoad();
+        runUntilIdle();
+    }
+
+    // Runs the event loop until the cache has nothing left to do, and returns the longest time
+    // the loop was kept from turning (a timer that fires on every turn measures the gaps).
+    double runUntilIdle()
+    {
+        DocumentGlyphCache& cache = document->glyphCache();
+        QEventLoop loop;
+        QElapsedTimer sinceLastTurn;
+        sinceLastTurn.start();
+        double longestGap = 0;
+        QTimer turn;
+        turn.setInterval(0);
+        QObject::connect(&turn, &QTimer::timeout, &loop, [&] {
+            longestGap = std::max(longestGap, sinceLastTurn.nsecsElapsed() / 1e6);
+            sinceLastTurn.restart();
+            if (cache.isIdle())
+                loop.quit();
+        });
+        turn.start();
+        loop.exec();
+        return longestGap;
+    }
+
+    void setFillColor(double red)
+    {
+        document->model().setValue(QStringLiteral("fillColor"), QVariant::fromValue(Color{red, 0.8, 0.3, 1}));
+    }
+};
+
+// One change of the fill colour, rendered, laid out and painted.
+void changeToRepaint(benchmark::State& state, Project project)
+{
+    useWorkerThreads(int(state.range(0)));
+    resetPeakMemory();
+    OpenProject open(project);
+    double longestStall = 0;
+    int change = 0;
+    for (auto _ : state) {
+        open.setFillColor((++change % 2) ? 0.2 : 0.9);
+        longestStall = std::max(longestStall, open.runUntilIdle());
+        open.view->repaint();
+    }
+    state.counters["glyphs"] = double(open.document->glyphCache().glyphArray().size());
+    state.counters["longest_stall_ms"] = longestStall;
+    state.counters["peak_MB"] = peakMemoryMegabytes();
+}
+
+// Fifty changes as a slider drag makes them, one every event-loop turn with a millisecond
+// between; counts the renders they cost.
+void burstOfFifty(benchmark::State& state, Project project)
+{
+    useWorkerThreads(int(state.range(0)));
+    OpenProject open(project);
+    DocumentGlyphCache& cache = open.document->glyphCache();
+    double renders = 0;
+    for (auto _ : state) {
+        const int before = cache.activity().renders;
+        for (int i = 1; i <= 50; ++i) {
+            open.setFillColor(i / 50.0);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        }
+        open.runUntilIdle();
+        open.view->repaint();
+        renders = cache.activity().renders - before;
+    }
+    state.counters["renders_per_50_changes"] = renders;
+}
+
+void BM_ChangeToRepaintDefaultProject(benchmark::State& state) { changeToRepaint(state, Project::Default); }
+void BM_ChangeToRepaintRepertoire32(benchmark::State& state) { changeToRepaint(state, Project::Repertoire); }
+void BM_BurstOfFiftyDefaultProject(benchmark::State& state) { burstOfFifty(state, Project::Default); }
+void BM_BurstOfFiftyRepertoire32(benchmark::State& state) { burstOfFifty(state, Project::Repertoire); }
+
+} // namespace
+
+BENCHMARK(BM_ChangeToRepaintDefaultProject)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ChangeToRepaintRepertoire32)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BurstOfFiftyDefaultProject)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_BurstOfFiftyRepertoire32)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+} // namespace lk::bench
