@@ -317,8 +317,9 @@ private Q_SLOTS:
     void theAtlasReadoutWarnsWhenGlyphsDoNotFit()
     {
         QVERIFY(openLetters());
-        auto* size = m_panel->findChild<QLabel*>(QStringLiteral("atlasSize"));
-        auto* warning = m_panel->findChild<QLabel*>(QStringLiteral("atlasWarning"));
+        auto* size = m_window->findChild<QLabel*>(QStringLiteral("atlasSize"));
+        auto* warning = m_window->findChild<QLabel*>(QStringLiteral("atlasWarning"));
+        QVERIFY(size && warning);
         Model& model = m_window->document().model();
         model.setValue(QStringLiteral("autoSizeTextureAtlas"), false);
         model.setValue(QStringLiteral("textureAtlasViewSize_width"), qint64(16));

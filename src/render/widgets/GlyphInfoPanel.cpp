@@ -64,14 +64,9 @@ GlyphInfoPanel::GlyphInfoPanel(MyDocument& document, QWidget* parent)
     layout->addWidget(resetMetrics);
     layout->addWidget(resetImages);
 
-    auto* atlas = new QFormLayout;
-    atlas->addRow(tr("Atlas size:"), m_atlasSize = makeValue(QStringLiteral("atlasSize")));
-    atlas->addRow(tr("Pointer:"), m_pointer = makeValue(QStringLiteral("pointerPosition")));
-    layout->addLayout(atlas);
-    m_atlasWarning = makeValue(QStringLiteral("atlasWarning"));
-    m_atlasWarning->setWordWrap(true);
-    m_atlasWarning->setStyleSheet(QStringLiteral("color: #c0392b;"));
-    layout->addWidget(m_atlasWarning);
+    auto* pointer = new QFormLayout;
+    pointer->addRow(tr("Pointer:"), m_pointer = makeValue(QStringLiteral("pointerPosition")));
+    layout->addLayout(pointer);
     layout->addStretch(1);
 
     DocumentGlyphCache& cache = document.glyphCache();
@@ -87,10 +82,7 @@ GlyphInfoPanel::GlyphInfoPanel(MyDocument& document, QWidget* parent)
     connect(&cache, &DocumentGlyphCache::selectedGlyphChanged, this, &GlyphInfoPanel::updateGlyphInfoDisplay);
     connect(&cache, &DocumentGlyphCache::glyphRecordChanged, this, &GlyphInfoPanel::updateGlyphInfoDisplay);
     connect(&cache, &DocumentGlyphCache::atlasLaidOut, this, &GlyphInfoPanel::updateGlyphInfoDisplay);
-    connect(&cache, &DocumentGlyphCache::atlasLaidOut, this, &GlyphInfoPanel::updateAtlasReadout);
-    connect(&cache, &DocumentGlyphCache::glyphCacheCleared, this, &GlyphInfoPanel::updateAtlasReadout);
     updateGlyphInfoDisplay();
-    updateAtlasReadout();
 }
 
 void GlyphInfoPanel::followPointerOf(TextureAtlasView* view)
@@ -134,15 +126,6 @@ void GlyphInfoPanel::commitField(QDoubleSpinBox* field, const QString& key)
     if (m_fieldsCharacter.isEmpty() || m_document.isViewingMode())
         return;
     m_document.glyphCache().setGlyphMetric(m_fieldsCharacter, key, field->value());
-}
-
-void GlyphInfoPanel::updateAtlasReadout()
-{
-    const DocumentGlyphCache& cache = m_document.glyphCache();
-    const Size size = cache.textureAtlasSize();
-    m_atlasSize->setText(QStringLiteral("%1 x %2").arg(size.width, 0, 'f', 0).arg(size.height, 0, 'f', 0));
-    m_atlasWarning->setText(cache.allGlyphsInBounds() ? QString() : tr("Glyphs exceed texture atlas bounds"));
-    m_atlasWarning->setVisible(!cache.allGlyphsInBounds());
 }
 
 void GlyphInfoPanel::askResetAllGlyphMetrics()

@@ -1,7 +1,7 @@
 #pragma once
 // The glyph panel: what the atlas view's selected glyph is (character, codes, size, place in the
 // atlas, font), its three per-glyph adjustments, the commands that return glyphs to the font,
-// and the atlas layout's readouts (size, whether every glyph fits, the pointer position).
+// and the pointer position over the atlas.
 //
 // Each adjustment field belongs to the glyph it shows: an edit is committed to that glyph's
 // character when editing ends, even when the selection moved on meanwhile.
@@ -33,7 +33,6 @@ public:
 
 private:
     void updateGlyphInfoDisplay();
-    void updateAtlasReadout();
     void commitField(QDoubleSpinBox* field, const QString& key);
     void askResetAllGlyphMetrics();
     void askResetAllGlyphImages();
@@ -51,8 +50,6 @@ private:
     QDoubleSpinBox* m_xOffsetDelta = nullptr;
     QDoubleSpinBox* m_yOffsetDelta = nullptr;
     QPushButton* m_resetGlyphImage = nullptr;
-    QLabel* m_atlasSize = nullptr;
-    QLabel* m_atlasWarning = nullptr;
     QLabel* m_pointer = nullptr;
 };
 

@@ -1,0 +1,26 @@
+#pragma once
+// What the layout made of the atlas: its size, and a warning when glyphs lie outside it.
+
+#include <QWidget>
+
+class QLabel;
+
+namespace lk {
+
+class MyDocument;
+
+class AtlasLayoutReadout : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit AtlasLayoutReadout(MyDocument& document, QWidget* parent = nullptr);
+
+private:
+    void update();
+
+    MyDocument& m_document;
+    QLabel* m_atlasSize = nullptr;
+    QLabel* m_warning = nullptr;
+};
+
+} // namespace lk
