@@ -15,6 +15,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
+#include <ctime>
 #include <memory>
 
 namespace lk::bench {
@@ -45,26 +46,43 @@ struct OpenProject {
         runUntilIdle();
     }
 
-    // Runs the event loop until the cache has nothing left to do, and returns the longest time
-    // the loop was kept from turning (a timer that fires on every turn measures the gaps).
-    double runUntilIdle()
+    struct Stall {
+        double wallMs = 0; // the longest time the event loop was kept from turning
+        double cpuMs = 0;  // the most main-thread processor time spent between two turns
+    };
+
+    // Runs the event loop until the cache has nothing left to do. A timer that fires on every turn
+    // measures the gaps, in wall time (which includes the thread waiting for a core on a busy
+    // machine) and in the main thread's own processor time.
+    Stall runUntilIdle()
     {
         DocumentGlyphCache& cache = document->glyphCache();
         QEventLoop loop;
         QElapsedTimer sinceLastTurn;
         sinceLastTurn.start();
-        double longestGap = 0;
+        double cpuAtLastTurn = mainThreadCpuMs();
+        Stall longest;
         QTimer turn;
         turn.setInterval(0);
         QObject::connect(&turn, &QTimer::timeout, &loop, [&] {
-            longestGap = std::max(longestGap, sinceLastTurn.nsecsElapsed() / 1e6);
+            const double cpu = mainThreadCpuMs();
+            longest.wallMs = std::max(longest.wallMs, sinceLastTurn.nsecsElapsed() / 1e6);
+            longest.cpuMs = std::max(longest.cpuMs, cpu - cpuAtLastTurn);
             sinceLastTurn.restart();
+            cpuAtLastTurn = cpu;
             if (cache.isIdle())
                 loop.quit();
         });
         turn.start();
         loop.exec();
-        return longestGap;
+        return longest;
+    }
+
+    static double mainThreadCpuMs()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
     }
 
     void setFillColor(double red)
@@ -79,15 +97,18 @@ void changeToRepaint(benchmark::State& state, Project project)
     useWorkerThreads(int(state.range(0)));
     resetPeakMemory();
     OpenProject open(project);
-    double longestStall = 0;
+    OpenProject::Stall longest;
     int change = 0;
     for (auto _ : state) {
         open.setFillColor((++change % 2) ? 0.2 : 0.9);
-        longestStall = std::max(longestStall, open.runUntilIdle());
+        const OpenProject::Stall stall = open.runUntilIdle();
+        longest.wallMs = std::max(longest.wallMs, stall.wallMs);
+        longest.cpuMs = std::max(longest.cpuMs, stall.cpuMs);
         open.view->repaint();
     }
     state.counters["glyphs"] = double(open.document->glyphCache().glyphArray().size());
-    state.counters["longest_stall_ms"] = longestStall;
+    state.counters["stall_wall_ms"] = longest.wallMs;
+    state.counters["stall_cpu_ms"] = longest.cpuMs;
     state.counters["peak_MB"] = peakMemoryMegabytes();
 }
 

@@ -321,15 +321,14 @@ void DocumentGlyphCache::startRender()
             job.work->generateGlyphImageWithAttributes(attributes);
             job.rendered = true;
         });
-        QMetaObject::invokeMethod(guard.data(), [guard, jobs, generation, epoch] {
+        QMetaObject::invokeMethod(guard.data(), [guard, jobs, generation, epoch]() mutable {
             if (guard)
-                guard->finishRender(generation, epoch, jobs);
+                guard->finishRender(generation, epoch, std::move(jobs));
         }, Qt::QueuedConnection);
     });
 }
 
-void DocumentGlyphCache::finishRender(quint64 generation, quint64 epoch,
-                                      const std::shared_ptr<std::vector<RenderJob>>& jobs)
+void DocumentGlyphCache::finishRender(quint64 generation, quint64 epoch, std::shared_ptr<std::vector<RenderJob>> jobs)
 {
     requireMainThread();
     if (epoch == m_epoch) {
@@ -345,6 +344,8 @@ void DocumentGlyphCache::finishRender(quint64 generation, quint64 epoch,
             return job.rendered && !job.target->manualImage;
         }));
     }
+    // Thousands of copies are freed on a worker, not here.
+    m_renderWorkers.start([doomed = std::move(jobs)] {});
 
     const bool superseded = m_generateRequired || m_generation.load(std::memory_order_acquire) != generation;
     if (superseded) {

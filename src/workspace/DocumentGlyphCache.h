@@ -147,7 +147,7 @@ private:
     void startCacheFill();
     void finishCacheFill(const std::shared_ptr<FillResult>& result);
     void startRender();
-    void finishRender(quint64 generation, quint64 epoch, const std::shared_ptr<std::vector<RenderJob>>& jobs);
+    void finishRender(quint64 generation, quint64 epoch, std::shared_ptr<std::vector<RenderJob>> jobs);
     void applyStoredMetrics(GlyphImageView& record) const;
     // Characters taken out of the included set lose their records at the next fill.
     void dropRecordsNotIn(const QSet<quint16>& included);
