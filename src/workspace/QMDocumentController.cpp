@@ -32,8 +32,12 @@ QMDocumentController::QMDocumentController()
 
 QMDocumentController::~QMDocumentController()
 {
-    for (const QPointer<MainWindow>& window : m_windows)
-        delete window.data();
+    const QList<MainWindow*> open = windows();
+    m_windows.clear();
+    for (MainWindow* window : open) {
+        disconnect(window, nullptr, this, nullptr);
+        delete window;
+    }
     g_shared = nullptr;
 }
 
@@ -144,9 +148,10 @@ void QMDocumentController::showOpenDialog(QWidget* parent)
 QList<MainWindow*> QMDocumentController::windows() const
 {
     QList<MainWindow*> list;
-    for (const QPointer<MainWindow>& window : m_windows) {
-        if (window)
-            list.append(window);
+    // A window being destroyed is no longer a MainWindow: qobject_cast leaves it out.
+    for (const QPointer<QObject>& window : m_windows) {
+        if (auto* mainWindow = qobject_cast<MainWindow*>(window.data()))
+            list.append(mainWindow);
     }
     return list;
 }

@@ -66,7 +66,8 @@ private:
     // The window of the project, opened or raised; none, with the reason, for a file that is not one.
     MainWindow* tryOpenDocument(const QString& path, QString& error);
 
-    QList<QPointer<MainWindow>> m_windows;
+    // Held as plain objects: a window is announced destroyed after it stopped being a MainWindow.
+    QList<QPointer<QObject>> m_windows;
 };
 
 } // namespace lk
