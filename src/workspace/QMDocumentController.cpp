@@ -52,7 +52,7 @@ MainWindow* QMDocumentController::addWindow(MainWindow* window)
     m_windows.append(window);
     connect(window, &QObject::destroyed, this, [this] {
         // isNull() only: comparing with nullptr casts the dying QObject back to a MainWindow.
-        m_windows.removeIf([](const QPointer<MainWindow>& open) { return open.isNull(); });
+        m_windows.removeIf([](const QPointer<QObject>& open) { return open.isNull(); });
         Q_EMIT windowsChanged();
     });
     window->show();
