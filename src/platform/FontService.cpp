@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <map>
 #include <cstdlib>
 #include <mutex>
 #include <set>
@@ -229,12 +230,11 @@ bool isSansFamily(const QString& family)
     return family.split(QLatin1Char(' ')).contains(QStringLiteral("Sans"), Qt::CaseInsensitive);
 }
 
-} // namespace
-
-QStringList FontService::availableFontFamilies()
+// The faces' family names, once each, sorted without regard to case (ties in code order).
+QStringList sortedFamilyNames(const std::vector<FaceRecord>& faces)
 {
     QStringList families;
-    for (const FaceRecord& r : allFaces())
+    for (const FaceRecord& r : faces)
         families.append(r.family());
     std::sort(families.begin(), families.end(), [](const QString& a, const QString& b) {
         const int folded = a.compare(b, Qt::CaseInsensitive);
@@ -242,6 +242,13 @@ QStringList FontService::availableFontFamilies()
     });
     families.erase(std::unique(families.begin(), families.end()), families.end());
     return families;
+}
+
+} // namespace
+
+QStringList FontService::availableFontFamilies()
+{
+    return sortedFamilyNames(allFaces());
 }
 
 QList<FontMember> FontService::availableMembersOfFontFamily(const QString& family)
@@ -254,6 +261,37 @@ QList<FontMember> FontService::availableMembersOfFontFamily(const QString& famil
             members.append({r.postScriptName, r.style});
     }
     return members;
+}
+
+QList<FontService::FamilyMembers> FontService::availableFontFamiliesWithMembers()
+{
+    const std::vector<FaceRecord> faces = allFaces();
+    // A face belongs to every listed family it names, as in the family-by-family lookup.
+    std::map<QString, std::vector<const FaceRecord*>> byFamily;
+    for (const FaceRecord& r : faces)
+        byFamily.try_emplace(r.family());
+    for (const FaceRecord& r : faces) {
+        for (const QString& family : r.families) {
+            if (auto group = byFamily.find(family); group != byFamily.end())
+                group->second.push_back(&r);
+        }
+    }
+    QList<FamilyMembers> result;
+    const QStringList families = sortedFamilyNames(faces);
+    result.reserve(families.size());
+    for (const QString& family : families) {
+        std::vector<const FaceRecord*>& group = byFamily[family];
+        std::stable_sort(group.begin(), group.end(),
+                         [](const FaceRecord* a, const FaceRecord* b) { return plainnessKey(*a) < plainnessKey(*b); });
+        FamilyMembers entry{family, {}};
+        std::set<std::pair<QString, QString>> seen;
+        for (const FaceRecord* r : group) {
+            if (seen.insert({r->postScriptName, r->style}).second)
+                entry.members.append({r->postScriptName, r->style});
+        }
+        result.append(std::move(entry));
+    }
+    return result;
 }
 
 Font FontService::fontWithName(const QString& name, double pointSize)

@@ -27,6 +27,13 @@ public:
     static QStringList availableFontFamilies();
     // The faces of a family: [PostScript name, style name] each, regular face first.
     static QList<FontMember> availableMembersOfFontFamily(const QString& family);
+    // Every family with its faces, as the two calls above give them, from one walk of the
+    // catalogue: asking family by family walks it once per family.
+    struct FamilyMembers {
+        QString family;
+        QList<FontMember> members;
+    };
+    static QList<FamilyMembers> availableFontFamiliesWithMembers();
 
     // Tries the name as a PostScript name, then a full name, then a family name (its regular face).
     static Font fontWithName(const QString& name, double pointSize);

@@ -25,6 +25,8 @@ MainWindow::MainWindow(std::unique_ptr<MyDocument> document, QWidget* parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     m_document->setParent(nullptr);
+    // Before the panels: their factories provide the commands they carry out.
+    m_actions = buildMenus(*this);
 
     m_content = new QWidget(this);
     auto* contentLayout = new QVBoxLayout(m_content);
@@ -42,7 +44,6 @@ MainWindow::MainWindow(std::unique_ptr<MyDocument> document, QWidget* parent)
     contentLayout->addWidget(m_columns, 1);
     setCentralWidget(m_content);
 
-    m_actions = buildMenus(*this);
     installExportCommands(*this);
     buildToolBar();
 

@@ -1,12 +1,12 @@
 #include "workspace/WorkspacePanels.h"
 
-#include "workspace/PlaceholderPanel.h"
+#include "fonts/CharacterSelectionView.h"
 
 namespace lk {
 
-QWidget* makeCharacterSelectionView(PanelContext&)
+QWidget* makeCharacterSelectionView(PanelContext& context)
 {
-    return new PlaceholderPanel(QObject::tr("Characters"));
+    return new CharacterSelectionView(context.document, context.window);
 }
 
 } // namespace lk

@@ -1,12 +1,12 @@
 #include "workspace/WorkspacePanels.h"
 
-#include "workspace/PlaceholderPanel.h"
+#include "fonts/FontListPanel.h"
 
 namespace lk {
 
-QWidget* makeFontListPanel(PanelContext&)
+QWidget* makeFontListPanel(PanelContext& context)
 {
-    return new PlaceholderPanel(QObject::tr("Fonts"));
+    return new FontListPanel(context.document, context.window);
 }
 
 } // namespace lk

@@ -1,0 +1,125 @@
+// The block list and the character grid built on a family: which lines make blocks, which code
+// units make cells, and which blocks a family lists.
+#include "fonts/FontsTestSupport.h"
+
+#include "fonts/QMFontManager.h"
+
+using namespace lk;
+
+class UnicodeBlocksTest : public QObject {
+    Q_OBJECT
+
+private:
+    static QMFontEntry dejaVuWith(std::vector<QMUnicodeBlock> blocks)
+    {
+        return QMFontEntry(QStringLiteral("DejaVu Sans"), {},
+                           std::make_shared<const std::vector<QMUnicodeBlock>>(std::move(blocks)),
+                           installedFontSource());
+    }
+
+private Q_SLOTS:
+    void linesWithoutTheLayoutAreSkipped()
+    {
+        const QByteArray text = "0041..005A;Capitals\n"
+                                "0061..007A; small letters\n"
+                                "\n"
+                                "00G0..00FF;Not hexadecimal\n"
+                                "0100..017F\n"
+                                "01;Short\n"
+                                "+041..005A;Signed\n"
+                                "0370..03FF;Greek;and more\n";
+        const std::vector<QMUnicodeBlock> blocks = parseUnicodeBlockList(text);
+        const std::vector<QMUnicodeBlock> expected{
+            {QStringLiteral("Capitals"), 0x41, 0x5A},
+            {QStringLiteral(" small letters"), 0x61, 0x7A},
+            {QStringLiteral("Greek;and more"), 0x370, 0x3FF},
+        };
+        QCOMPARE(blocks, expected);
+    }
+
+    void theShippedListHoldsThePlaneZeroBlocksInOrder()
+    {
+        const QMUnicodeBlockList blocks = readUnicodeBlockList();
+        QVERIFY(blocks->size() > 150);
+        QCOMPARE(blocks->front(), (QMUnicodeBlock{QStringLiteral("Basic Latin"), 0x0000, 0x007F}));
+        QCOMPARE(blocks->back().end, char16_t(0xFFFF));
+        for (size_t i = 1; i < blocks->size(); ++i)
+            QVERIFY2((*blocks)[i - 1].end < (*blocks)[i].start, qPrintable((*blocks)[i].name));
+    }
+
+    void cellsAreTheCharactersTheFamilyHasSixToARow()
+    {
+        QMFontEntry entry = dejaVuWith({{QStringLiteral("Capitals"), 0x41, 0x5A},
+                                        {QStringLiteral("Controls"), 0x00, 0x1F},
+                                        {QStringLiteral("Newlines and format"), 0x2028, 0x202F},
+                                        {QStringLiteral("Private use"), 0xE000, 0xE0FF}});
+        QVERIFY(entry.hasFont());
+        std::vector<QMUnicodeGlyphBlock>& blocks = entry.blocks();
+        // Control characters and code units the font has no glyph for make no cell; a block
+        // without cells is not listed.
+        QCOMPARE(blocks.size(), size_t(2));
+        const QMUnicodeGlyphBlock& capitals = blocks[0];
+        QCOMPARE(capitals.rowCount(), 5);
+        QCOMPARE(capitals.cellAt(0, 0)->charId, char16_t('A'));
+        QCOMPARE(capitals.cellAt(4, 1)->charId, char16_t('Z'));
+        QVERIFY(!capitals.cellAt(4, 2));
+        QVERIFY(!capitals.cellAt(0, 6));
+        QCOMPARE(capitals.cellAt(1, 0)->glyphId, entry.displayFont().glyphIndexForCharacter(u'G'));
+        // U+2028 and U+2029 are newlines, U+202A to U+202E format characters: only the
+        // narrow no-break space U+202F is left.
+        QCOMPARE(blocks[1].cells.size(), size_t(1));
+        QCOMPARE(blocks[1].cells[0].charId, char16_t(0x202F));
+    }
+
+    void selectedCountsFollowTheIncludedRecords()
+    {
+        QMFontEntry entry = dejaVuWith({{QStringLiteral("Capitals"), 0x41, 0x5A},
+                                        {QStringLiteral("Latin"), 0x20, 0x7E}});
+        std::vector<QMIncludedGlyph> records(3);
+        records[0].charId = 'A';
+        records[1].charId = 'q';
+        records[2].charId = 0x4E00; // in no block
+        entry.syncSelectedGlyphsWithIncludedGlyphsArray(records);
+        std::vector<QMUnicodeGlyphBlock>& blocks = entry.blocks();
+        QCOMPARE(blocks[0].selectedCount, 1);
+        QCOMPARE(blocks[1].selectedCount, 2);
+        QVERIFY(blocks[0].cellForCharacter('A')->selected);
+        QVERIFY(blocks[1].cellForCharacter('A')->selected);
+        entry.decrementSelectedCountOnBlocksContainingUnichar('A');
+        QCOMPARE(blocks[0].selectedCount, 0);
+        QVERIFY(!blocks[1].cellForCharacter('A')->selected);
+        entry.syncSelectedGlyphsWithIncludedGlyphsArray({});
+        QCOMPARE(blocks[1].selectedCount, 0);
+        QVERIFY(!blocks[1].cellForCharacter('q')->selected);
+    }
+
+    void theCatalogueHasEveryFamilyWithItsFacesAndKerningFlag()
+    {
+        const QMFontEntries entries = QMFontManager::availableFonts();
+        // The test machine has DejaVu alone.
+        QStringList families;
+        for (const auto& entry : entries)
+            families.append(entry->family);
+        QCOMPARE(families, FontService::availableFontFamilies());
+        for (const auto& entry : entries) {
+            QCOMPARE(entry->typefaces().size(), FontService::availableMembersOfFontFamily(entry->family).size());
+            QVERIFY(entry->blockDefinitions == entries.front()->blockDefinitions);
+        }
+        auto find = [&](const QString& family) {
+            for (const auto& entry : entries) {
+                if (entry->family == family)
+                    return entry;
+            }
+            return std::shared_ptr<QMFontEntry>();
+        };
+        QVERIFY(find(QStringLiteral("DejaVu Sans")));
+        QVERIFY(find(QStringLiteral("DejaVu Sans"))->hasKerning());
+        QVERIFY(find(QStringLiteral("DejaVu Sans Mono")));
+        QVERIFY(!find(QStringLiteral("DejaVu Sans Mono"))->hasKerning());
+        QVERIFY(find(QStringLiteral("DejaVu Sans"))->typefaces().contains(QStringLiteral("Bold")));
+    }
+};
+
+LK_REGISTER_WORKSPACE_TEST(UnicodeBlocksTest);
+
+#include "UnicodeBlocksTest.moc"
