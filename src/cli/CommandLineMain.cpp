@@ -6,6 +6,7 @@
 #include "generator/GlyphGenerator.h"
 #include "generator/StandardOutput.h"
 #include "platform/Files.h"
+#include "project/OutputBaseName.h"
 #include "project/ProjectFile.h"
 
 #include <QStringList>
@@ -69,6 +70,12 @@ int run(const QStringList& arguments)
         return 1;
     }
 
+    // Refused before anything is read or written: the names the files would get surprise.
+    if (const std::optional<QString> refusal = outputBaseRefusal(arguments.at(2))) {
+        printToStandardOutput(*refusal + QLatin1Char('\n'));
+        return 1;
+    }
+
     // Only the switches decide these two in this mode.
     settings.setBoolValue(false, QStringLiteral("pngOutline"));
     settings.setBoolValue(false, QStringLiteral("verbose"));
@@ -82,6 +89,11 @@ int run(const QStringList& arguments)
 
     GlyphGenerator generator(settings);
     generator.generateGlyphOutput();
+    // Nothing of this run was written; the files of an earlier run are as they were.
+    if (generator.exportFailure) {
+        printToStandardOutput(*generator.exportFailure + QLatin1Char('\n'));
+        return 1;
+    }
 
     if (state.verboseRequested)
         printToStandardOutput(QStringLiteral("Finished\n"));

@@ -33,7 +33,7 @@ QString distinctComposedSuffixes(const QString& text)
 
 std::variant<QString, IncludedGlyphsFileError> readIncludedGlyphsFile(const QString& path)
 {
-    const ReadResult read = readFile(path);
+    const ReadResult read = readFile(path, kMaxIncludedGlyphsFileBytes);
     if (!read.ok)
         return IncludedGlyphsFileError{read.error};
 

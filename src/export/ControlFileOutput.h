@@ -9,7 +9,8 @@
 
 namespace lk {
 
-// Nothing is written when the record names no control file (an unknown export type).
+// Nothing is written when the record names no control file (an unknown export type). With the
+// record's file set, the bytes join the set (FileSet.h) and reach their place with it.
 std::optional<ExportError> writeControlFile(const ExportRecord& record, const QByteArray& bytes);
 
 } // namespace lk

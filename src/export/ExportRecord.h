@@ -10,6 +10,8 @@
 
 namespace lk {
 
+class FileSet;
+
 struct ExportGlyphEntry {
     quint16 charId = 0;
     double x = 0;       // left edge in the atlas
@@ -50,6 +52,9 @@ struct ExportRecord {
     // Keyed by the glyph-index pair (left << 16 | right), so it iterates in the order of the
     // ten-digit keys. Absent and present-but-empty differ.
     std::optional<std::map<quint32, ExportKerningEntry>> kerning;
+    // When set, the control file joins this set of one export's files instead of being written
+    // on its own; it reaches its place when the whole set does, after the pictures.
+    FileSet* files = nullptr;
 };
 
 // A writer's failure: the control file could not be written.

@@ -12,52 +12,51 @@
 #include "generator/GlyphGenerator.h"
 #include "generator/GlyphOrder.h"
 #include "platform/DiagnosticLog.h"
+#include "platform/FileSet.h"
 #include "platform/Files.h"
 #include "platform/GraphicsContext.h"
 #include "platform/Rounding.h"
 #include "platform/WorkerPool.h"
 #include "project/ExportTypes.h"
+#include "project/OutputBaseName.h"
+
+#include <QFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 #include <future>
 
 namespace lk {
 
 namespace {
 
-void writeControlFile(const ExportRecord& record, int type)
+std::optional<ExportError> writeControlFile(const ExportRecord& record, int type)
 {
     static constexpr char kBMFontMagic[3] = {'B', 'M', 'F'};
     static constexpr char kSpriteKitMagic[3] = {'Q', 'M', 'B'};
     const QString extension = fileExtensionForExportType(type);
-    // A control file that cannot be written does not stop the pictures; the caller decides about
-    // existing files before the run, and nothing here reports.
     switch (type) {
     case 0:
     case 2:
-        QMBMFontExportText::exportWithAttributes(record, extension);
-        break;
+        return QMBMFontExportText::exportWithAttributes(record, extension);
     case 1:
     case 5:
-        QMBMFontExportXML::exportWithAttributes(record, extension);
-        break;
+        return QMBMFontExportXML::exportWithAttributes(record, extension);
     case 3:
-        QMBMFontExportLUA::exportWithAttributes(record, extension);
-        break;
+        return QMBMFontExportLUA::exportWithAttributes(record, extension);
     case 4:
-        QMBMFontExportBinary::exportWithAttributes(record, kBMFontMagic, 3, extension);
-        break;
+        return QMBMFontExportBinary::exportWithAttributes(record, kBMFontMagic, 3, extension);
     case 6:
     case 7:
     case 8:
     case 9:
-        QMBMFontExportBinary::exportWithAttributes(record, kSpriteKitMagic, 1, extension);
-        break;
+        return QMBMFontExportBinary::exportWithAttributes(record, kSpriteKitMagic, 1, extension);
     case 10:
-        QMBMFontExportAGK::exportWithAttributes(record, extension);
-        break;
+        return QMBMFontExportAGK::exportWithAttributes(record, extension);
     default:
-        break;
+        return std::nullopt;
     }
 }
 
@@ -79,11 +78,22 @@ QByteArray glyphPictureData(const GlyphImageView& record)
     return context.image().pngData();
 }
 
-// One picture per glyph in the folder B.atlas, named after the character code. False when the
-// folder could not be made.
-bool writeGlyphPictures(const std::vector<GlyphImageView*>& glyphs, const QString& folder, int type)
+// Why a folder could not be made, in the system's words.
+QString folderCreationFailure(const QString& folder)
 {
-    // A plain file already at the folder's place is left alone; the picture writes then fail.
+    if (fileExists(folder))
+        return QString::fromLocal8Bit(std::strerror(ENOTDIR));
+    // The folder creation above gives no reason; a second attempt at the last step finds it.
+    if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    return QString();
+}
+
+// One picture per glyph in the folder B.atlas, named after the character code, joining the
+// export's files. False when the folder could not be made.
+bool addGlyphPictures(FileSet& files, const std::vector<GlyphImageView*>& glyphs, const QString& folder, int type)
+{
+    // A plain file already at the folder's place is left alone; the pictures then fail to join.
     if (!fileExists(folder) && !createFolderWithParents(folder)) {
         logDiagnostic(QStringLiteral("Failed to create folder %1").arg(folder));
         return false;
@@ -96,7 +106,7 @@ bool writeGlyphPictures(const std::vector<GlyphImageView*>& glyphs, const QStrin
         if (glyph.image.isNull())
             return;
         const QString path = folder + QLatin1Char('/') + QString::number(glyph.charID) + nameSuffix;
-        writeFileAtomically(path, glyphPictureData(glyph));
+        files.add(path, glyphPictureData(glyph));
     });
     return true;
 }
@@ -129,17 +139,41 @@ void GlyphGenerator::exportWithFileName(const QString& basePath)
 
 void GlyphGenerator::generateExportWithFileName(const QString& basePath)
 {
+    exportFailure.reset();
+    if (const std::optional<QString> refusal = outputBaseRefusal(basePath)) {
+        exportFailure = *refusal;
+        return;
+    }
     const std::optional<QString> controlFileName = controlFilePath(basePath, exportType);
     exportPath = basePath;
     const QString outlinePath = outlinePicturePath(basePath);
+    // Everything this export writes goes to temporary files first and replaces the earlier files
+    // only when all are complete, so that a control file never stands beside pictures of another run.
+    FileSet files;
+    // The writer's own refusal (a character its format cannot hold) also keeps the earlier set.
+    const auto stageControlFile = [&](ExportRecord record) {
+        record.files = &files;
+        if (const std::optional<ExportError> error = writeControlFile(record, exportType); error && !files.failure())
+            exportFailure = FileWriteFailure{*controlFileName, error->description}.line();
+    };
+    const auto finish = [&] {
+        if (!exportFailure && !files.commit())
+            exportFailure = files.failure()->line();
+    };
 
     if (isSpriteKitExportType(exportType)) {
-        const ExportRecord record = buildExportRecord(basePath, controlFileName);
-        writeControlFile(record, exportType);
-        if (!writeGlyphPictures(glyphsByCharacterCode(glyphArray), glyphPictureFolderPath(basePath), exportType))
+        stageControlFile(buildExportRecord(basePath, controlFileName));
+        const QString folder = glyphPictureFolderPath(basePath);
+        if (!addGlyphPictures(files, glyphsByCharacterCode(glyphArray), folder, exportType)) {
+            // The first failure is the one to tell; a control file that failed came first.
+            if (!exportFailure)
+                exportFailure = files.failure() ? files.failure()->line()
+                                                : FileWriteFailure{folder, folderCreationFailure(folder)}.line();
             return;
+        }
         if (pngOutline)
-            writeFileAtomically(outlinePath, atlasPngData(*this, true));
+            files.add(outlinePath, atlasPngData(*this, true));
+        finish();
         return;
     }
 
@@ -158,15 +192,13 @@ void GlyphGenerator::generateExportWithFileName(const QString& basePath)
                 made = atlasPictures(*this);
             return made;
         });
-    const ExportRecord record = buildExportRecord(basePath, controlFileName);
-    writeControlFile(record, exportType);
+    stageControlFile(buildExportRecord(basePath, controlFileName));
 
-    // Atomic like the control file: a failed write must not leave a cut-short picture in place
-    // of a good one.
     const AtlasPictures made = pictures.get();
-    writeFileAtomically(atlasPicturePath(basePath), made.atlas);
+    files.add(atlasPicturePath(basePath), made.atlas);
     if (pngOutline)
-        writeFileAtomically(outlinePath, made.outline);
+        files.add(outlinePath, made.outline);
+    finish();
 }
 
 } // namespace lk

@@ -4,6 +4,8 @@
 #include "platform/WorkerPool.h"
 #include "render/GlyphRenderAttributes.h"
 
+#include <algorithm>
+
 namespace lk {
 
 namespace {
@@ -116,8 +118,9 @@ void GlyphGenerator::generateGlyphs()
 {
     // Each record renders only itself from the shared, read-only attributes, so the records spread
     // over the workers and every result stays in its own record, in set order.
+    // Only as many glyphs render side by side as the glyph memory has room for.
     const GlyphRenderAttributes attributes = GlyphRenderAttributes::fromDictionary(renderAttributes());
-    forEachIndexInParallel(qsizetype(glyphArray.size()), workerThreadCount(),
+    forEachIndexInParallel(qsizetype(glyphArray.size()), std::max(glyphMemoryPlan().workers, 1),
                            [&](qsizetype i) { renderGlyphRecord(*glyphArray[size_t(i)], attributes); });
 
     maxGlyphWidth = 0;

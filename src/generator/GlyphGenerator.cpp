@@ -3,6 +3,7 @@
 #include "generator/SettingLimits.h"
 #include "generator/StandardOutput.h"
 #include "platform/Rounding.h"
+#include "platform/WorkerPool.h"
 #include "project/ExportTypes.h"
 
 #include <QSet>
@@ -128,24 +129,19 @@ void dropPicturesTooLargeForAGlyph(GlyphGenerator& generator)
     }
 }
 
-// The bitmaps of a run are all kept until the atlas is composed. Each one has its own limit, but
-// many large glyphs together could still take all the machine's memory, so the run is refused
-// before anything is rendered when their upper bound passes the limit of one run.
+// The bitmaps of a run are all kept until the atlas is composed, and each render in flight needs
+// room of its own besides. Each bitmap has its own limit, but many large glyphs together, or one
+// glyph with a vast blur, could still take all the machine's memory, so the run is refused before
+// anything is rendered when even one render at a time would pass the limit of one run.
 void refuseGlyphBitmapsBeyondTheLimit(const GlyphGenerator& generator)
 {
-    const GlyphBitmapRoom room = generator.glyphBitmapRoom();
-    double pixels = 0;
-    for (const std::unique_ptr<GlyphImageView>& record : generator.glyphArray) {
-        // A user's picture is already in memory and is not redrawn.
-        if (!record->manualImage)
-            pixels += glyphBitmapPixelsAtMost(record->metrics.size, room);
-    }
-    if (pixels <= kMaxGlyphPixelsInAll)
+    const GlyphMemoryPlan plan = generator.glyphMemoryPlan();
+    if (plan.workers > 0)
         return;
-    const auto mebibytes = [](double count) { return sizeText(std::ceil(count * 4 / (1024 * 1024))); };
+    const auto mebibytes = [](double bytes) { return sizeText(std::ceil(bytes / (1024 * 1024))); };
     printAndRefuse(QStringLiteral("The glyph bitmaps could need %1 MiB, more than the %2 MiB one run may use: "
                                   "lower the font size, the number of glyphs, the padding, the outline or the shadow\n")
-                       .arg(mebibytes(pixels), mebibytes(kMaxGlyphPixelsInAll)));
+                       .arg(mebibytes(plan.bytesWithOneWorker), mebibytes(kMaxGlyphPixelsInAll * 4)));
 }
 
 // Glyphs the renderer refused draw nothing and are left out of the atlas and the control file.
@@ -164,6 +160,18 @@ void reportGlyphsTooLargeToRender(const GlyphGenerator& generator)
 }
 
 } // namespace
+
+GlyphMemoryPlan GlyphGenerator::glyphMemoryPlan() const
+{
+    const GlyphBitmapRoom room = glyphBitmapRoom();
+    std::vector<double> pixels;
+    for (const std::unique_ptr<GlyphImageView>& record : glyphArray) {
+        // A user's picture is already in memory and is not redrawn.
+        if (!record->manualImage)
+            pixels.push_back(glyphBitmapPixelsAtMost(record->metrics.size, room));
+    }
+    return lk::glyphMemoryPlan(pixels, workerThreadCount());
+}
 
 GlyphBitmapRoom GlyphGenerator::glyphBitmapRoom() const
 {

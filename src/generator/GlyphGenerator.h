@@ -92,6 +92,8 @@ public:
 
     // What a glyph's bitmap adds to its outline's bounds under this run's settings.
     GlyphBitmapRoom glyphBitmapRoom() const;
+    // The glyph memory this run needs and how many glyphs may render side by side within it.
+    GlyphMemoryPlan glyphMemoryPlan() const;
 
     // Line metrics
     double getLineHeightForFont() const;
@@ -182,6 +184,9 @@ public:
     bool exportKerningInfo = false;
     bool gposKerning = false; // read pair kerning from GPOS as well as from the kern table
     QString exportPath;
+    // Why the last export wrote nothing, as one line naming the file; the earlier files of the
+    // same names are then as they were.
+    std::optional<QString> exportFailure;
     bool pngOutline = false;
     bool verbose = false;
     std::optional<QVariantMap> glyphMetrics; // character -> entry (a QVariantMap)

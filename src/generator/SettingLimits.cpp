@@ -78,3 +78,29 @@ double glyphBitmapPixelsAtMost(Size outlineSize, const GlyphBitmapRoom& room)
 }
 
 } // namespace lk
+
+namespace lk {
+
+GlyphMemoryPlan glyphMemoryPlan(const std::vector<double>& bitmapPixelsAtMost, int availableWorkers)
+{
+    using namespace settingLimits;
+    double kept = 0;
+    double largest = 0;
+    for (double pixels : bitmapPixelsAtMost) {
+        kept += pixels * 4;
+        largest = std::max(largest, pixels);
+    }
+    const double perRender = largest * kRenderBytesPerBitmapPixel;
+    const double budget = kMaxGlyphPixelsInAll * 4;
+    GlyphMemoryPlan plan;
+    plan.bytesWithOneWorker = kept + perRender;
+    if (plan.bytesWithOneWorker > budget) {
+        plan.workers = 0;
+        return plan;
+    }
+    const double room = perRender > 0 ? std::floor((budget - kept) / perRender) : double(availableWorkers);
+    plan.workers = int(std::clamp(room, 1.0, double(std::max(availableWorkers, 1))));
+    return plan;
+}
+
+} // namespace lk

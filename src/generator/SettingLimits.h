@@ -10,6 +10,7 @@
 #include "platform/Geometry.h"
 
 #include <QtGlobal>
+#include <vector>
 
 namespace lk {
 
@@ -31,8 +32,13 @@ inline constexpr double kMaxMitreLimit = 16384;
 // More records than there are UTF-16 code units can only repeat characters; such a set would
 // cost memory for every repeat and could never fit one atlas.
 inline constexpr qsizetype kMaxGlyphSetSize = 65536;
-// The glyph bitmaps one run keeps until the atlas is written: 256 Mi pixels, 1 GiB.
+// The glyph memory of one run: the bitmaps it keeps until the atlas is written, and the renders
+// in flight. 256 Mi pixels of 4 bytes, 1 GiB.
 inline constexpr double kMaxGlyphPixelsInAll = 256.0 * 1024 * 1024;
+// A render in flight holds more than the bitmap it keeps: a transparency layer, the shadows'
+// coverage and tinted copies, and the blur's rows in floats. With every effect on it was measured
+// at 56 bytes per pixel of the glyph's bitmap (docs/performance.md); this bounds it.
+inline constexpr double kRenderBytesPerBitmapPixel = 64;
 
 } // namespace settingLimits
 
@@ -62,5 +68,14 @@ double glyphBitmapPixelsAtMost(Size outlineSize, const GlyphBitmapRoom& room);
 // The most the renderer adds on one side where what it draws reaches past the planned room: a
 // glyph edge past an unpadded bitmap's, mitre spikes, the tail of a blurred shadow.
 double glyphInkAllowance(const GlyphBitmapRoom& room);
+
+// How a run's glyphs fit the glyph memory: every bitmap kept, and as many renders side by side as
+// there is room for, each counted at the largest glyph's cost. Fewer workers change only the
+// time: each glyph renders alone into its own record.
+struct GlyphMemoryPlan {
+    double bytesWithOneWorker = 0; // what the run needs at the least
+    int workers = 1;               // renders side by side; 0 when even one does not fit
+};
+GlyphMemoryPlan glyphMemoryPlan(const std::vector<double>& bitmapPixelsAtMost, int availableWorkers);
 
 } // namespace lk

@@ -7,12 +7,73 @@
 
 #include <QStringList>
 #include <QVariantList>
+#include <algorithm>
 
 namespace lk {
 
 namespace {
 
 const QString kClassKey = QStringLiteral("$class");
+
+// The pixels a PNG's header declares, read from the first bytes of its base64 text without
+// decoding the picture; 0 for anything else (which then reads as no picture at all).
+qint64 declaredPngPixels(const QString& base64)
+{
+    // Signature, IHDR length and tag, then width and height: 24 bytes, 32 base64 characters.
+    const QByteArray header = QByteArray::fromBase64(base64.left(32).toLatin1());
+    if (header.size() < 24 || !header.startsWith("\x89PNG\r\n\x1a\n") || header.mid(12, 4) != "IHDR")
+        return 0;
+    const auto bigEndian = [&](int at) {
+        const auto* b = reinterpret_cast<const uchar*>(header.constData() + at);
+        return (qint64(b[0]) << 24) | (qint64(b[1]) << 16) | (qint64(b[2]) << 8) | qint64(b[3]);
+    };
+    return bigEndian(16) * bigEndian(20);
+}
+
+// Walks the plain tree once before any value is built, so that pictures and gradients past the
+// archive's limits cost nothing: the refusal, or nothing.
+class ArchiveBudget {
+public:
+    std::optional<QString> check(const QVariant& json)
+    {
+        visit(json);
+        if (m_stops > kMaxGradientStops)
+            return QStringLiteral("a gradient has %1 colour stops, more than the %2 one gradient may hold")
+                .arg(m_stops)
+                .arg(kMaxGradientStops);
+        if (m_pixels > kMaxArchivePicturePixels)
+            return QStringLiteral("its pictures hold %1 pixels, more than the %2 one project may hold")
+                .arg(m_pixels)
+                .arg(kMaxArchivePicturePixels);
+        return std::nullopt;
+    }
+
+private:
+    void visit(const QVariant& json)
+    {
+        if (json.typeId() == QMetaType::QVariantList) {
+            for (const QVariant& element : json.toList())
+                visit(element);
+            return;
+        }
+        if (json.typeId() != QMetaType::QVariantMap)
+            return;
+        const QVariantMap map = json.toMap();
+        const QString className = map.value(kClassKey).toString();
+        if (className == QStringLiteral("Image")) {
+            m_pixels += declaredPngPixels(map.value(QStringLiteral("png")).toString());
+        } else if (className == QStringLiteral("Gradient") || className == QStringLiteral("QMGradient")) {
+            const QVariant stops = map.value(QStringLiteral("stops"));
+            if (stops.typeId() == QMetaType::QVariantList)
+                m_stops = std::max(m_stops, qint64(stops.toList().size()));
+        }
+        for (const QVariant& value : map)
+            visit(value);
+    }
+
+    qint64 m_pixels = 0;
+    qint64 m_stops = 0;
+};
 
 } // namespace
 
@@ -153,9 +214,13 @@ UnarchiveResult unarchive(const QByteArray& data, const ArchiveClassTable& class
         result.error = QStringLiteral("it is larger than %1 MiB").arg(kMaxArchiveBytes / (1024 * 1024));
         return result;
     }
-    const JsonParseResult parsed = parseJson(data, kMaxArchiveDepth);
+    const JsonParseResult parsed = parseJson(data, kMaxArchiveDepth, kMaxArchiveValues);
     if (!parsed.ok()) {
         result.error = parsed.error;
+        return result;
+    }
+    if (const std::optional<QString> beyond = ArchiveBudget().check(parsed.value)) {
+        result.error = *beyond;
         return result;
     }
     result.root = ArchiveCoder(classes).decode(parsed.value);

@@ -50,9 +50,19 @@ private:
     std::vector<ArchiveClass> m_classes;
 };
 
+// What one archive may hold; an archive past any of these is refused with one line before its
+// values are built. A project of 65,536 glyphs, each with its record and metrics entry, stays
+// under a tenth of each limit; together they bound what reading may cost (docs/performance.md).
 inline constexpr int kMaxArchiveDepth = 64;
-// Archives larger than this are refused before they are read.
-inline constexpr qint64 kMaxArchiveBytes = 256ll * 1024 * 1024;
+inline constexpr qint64 kMaxArchiveBytes = 64ll * 1024 * 1024;
+// Values of the JSON tree, containers included: each costs memory far beyond its bytes
+// ("0," is two bytes of text and a few dozen in the tree).
+inline constexpr qint64 kMaxArchiveValues = 2ll * 1024 * 1024;
+// The pixels of all pictures together, counted from their headers before any is decoded: a
+// few kilobytes of PNG can declare a picture of 100 MB.
+inline constexpr qint64 kMaxArchivePicturePixels = 64ll * 1024 * 1024;
+// Colour stops of one gradient; an editor shows a handful.
+inline constexpr qint64 kMaxGradientStops = 1024;
 
 // Turns value trees into plain JSON trees and back. Record codecs use it for nested values.
 class ArchiveCoder {

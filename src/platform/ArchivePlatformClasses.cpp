@@ -8,7 +8,6 @@
 #include "platform/Gradient.h"
 #include "platform/Image.h"
 
-#include <QFileInfo>
 #include <QUrl>
 #include <QVariantList>
 #include <algorithm>
@@ -59,19 +58,6 @@ bool sameFace(const Font& a, const Font& b)
     return !a.isNull() && !b.isNull() && a.filePath() == b.filePath() && a.faceIndex() == b.faceIndex();
 }
 
-// The face of a font file whose PostScript name matches; only regular files are opened, so
-// that a path into /dev or a pipe in a project file cannot stall the reader.
-Font fontFromFile(const QString& path, const QString& postScriptName, double pointSize)
-{
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        return Font();
-    for (const Font& font : FontService::fontsFromFile(path, pointSize)) {
-        if (font.postScriptName() == postScriptName)
-            return font;
-    }
-    return Font();
-}
-
 ArchiveClass fontClass()
 {
     return ArchiveClass{
@@ -96,7 +82,7 @@ ArchiveClass fontClass()
             if (!postScriptName.isEmpty())
                 font = FontService::fontWithPostScriptName(postScriptName, pointSize);
             if (font.isNull())
-                font = fontFromFile(file, postScriptName, pointSize);
+                font = FontService::fontFromFile(file, postScriptName, pointSize);
             if (font.isNull() && !family.isEmpty())
                 font = FontService::fontWithFamily(family, pointSize);
             // A font that resolves to nothing stays a (null) font, so that the font check

@@ -4,6 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace lk {
 
@@ -69,23 +75,119 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return file.write(bytes) == bytes.size();
 }
 
-ReadResult readFile(const QString& path)
+namespace {
+
+QString cannotOpen(const QString& path, const QString& because)
+{
+    return QStringLiteral("The file \u201c%1\u201d couldn\u2019t be opened because %2.")
+        .arg(QFileInfo(path).fileName(), because);
+}
+
+// Why a file of this kind and size cannot be read; nothing when it can.
+std::optional<QString> statProblem(const QString& path, const struct stat& info, qint64 maxBytes)
+{
+    if (S_ISDIR(info.st_mode))
+        return cannotOpen(path, QStringLiteral("it is a folder"));
+    if (!S_ISREG(info.st_mode))
+        return cannotOpen(path, QStringLiteral("it is not a regular file"));
+    if (info.st_size > maxBytes)
+        return cannotOpen(path, QStringLiteral("it is larger than %1").arg(byteLimitText(maxBytes)));
+    return std::nullopt;
+}
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+} // namespace
+
+QString byteLimitText(qint64 bytes)
+{
+    if (bytes >= 1024 * 1024 && bytes % (1024 * 1024) == 0)
+        return QStringLiteral("%1 MiB").arg(bytes / (1024 * 1024));
+    if (bytes >= 1024 && bytes % 1024 == 0)
+        return QStringLiteral("%1 KiB").arg(bytes / 1024);
+    return QStringLiteral("%1 bytes").arg(bytes);
+}
+
+std::optional<QString> regularFileProblem(const QString& path, qint64 maxBytes)
+{
+    struct stat info;
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return systemError(path.isEmpty() ? ENOENT : errno);
+    return statProblem(path, info, maxBytes);
+}
+
+namespace {
+
+// A descriptor of the regular file of at most maxBytes at the path, or -1 with the reason.
+int openRegular(const QString& path, qint64 maxBytes, QString& error, qint64& size)
+{
+    // Without O_NONBLOCK, opening a pipe would wait for a writer that may never come; the kind
+    // of file is then checked on what was opened, not on the name, which could change meanwhile.
+    const int fd = path.isEmpty()
+        ? -1
+        : ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error = systemError(path.isEmpty() ? ENOENT : errno);
+        return -1;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0) {
+        error = systemError(errno);
+    } else if (const std::optional<QString> problem = statProblem(path, info, maxBytes)) {
+        error = *problem;
+    } else {
+        size = info.st_size;
+        return fd;
+    }
+    ::close(fd);
+    return -1;
+}
+
+} // namespace
+
+std::optional<QString> openRegularFile(QFile& file, const QString& path, qint64 maxBytes)
+{
+    QString error;
+    qint64 size = 0;
+    const int fd = openRegular(path, maxBytes, error, size);
+    if (fd < 0)
+        return error;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return file.errorString();
+    }
+    return std::nullopt;
+}
+
+ReadResult readFile(const QString& path, qint64 maxBytes)
 {
     ReadResult result;
-    QFile file(path);
-    if (QFileInfo(path).isDir()) {
-        result.error = QStringLiteral("The file \u201c%1\u201d couldn\u2019t be opened because it is a folder.")
-                           .arg(QFileInfo(path).fileName());
+    qint64 size = 0;
+    const int fd = openRegular(path, maxBytes, result.error, size);
+    if (fd < 0)
         return result;
+    // The size is only a hint: a file that grows past the limit while it is read is refused.
+    result.bytes.reserve(qsizetype(size));
+    constexpr qsizetype kChunk = 1 << 20;
+    while (result.error.isEmpty() && !result.ok) {
+        const qsizetype old = result.bytes.size();
+        if (old > maxBytes) {
+            result.error = cannotOpen(path, QStringLiteral("it is larger than %1").arg(byteLimitText(maxBytes)));
+            break;
+        }
+        result.bytes.resize(old + std::min<qsizetype>(kChunk, qsizetype(maxBytes) + 1 - old));
+        const ssize_t got = ::read(fd, result.bytes.data() + old, size_t(result.bytes.size() - old));
+        result.bytes.resize(old + std::max<ssize_t>(got, 0));
+        if (got < 0 && errno != EINTR)
+            result.error = systemError(errno);
+        result.ok = got == 0;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = file.errorString();
-        return result;
-    }
-    result.bytes = file.readAll();
-    result.ok = file.error() == QFileDevice::NoError;
+    ::close(fd);
     if (!result.ok)
-        result.error = file.errorString();
+        result.bytes.clear();
     return result;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/FontService.h"
 
+#include "platform/DiagnosticLog.h"
 #include "platform/FontFace.h"
+#include "platform/Files.h"
 #include "platform/Resources.h"
 
 #include <QFile>
@@ -325,14 +327,41 @@ Font FontService::fontWithFamily(const QString& family, double pointSize)
     return Font();
 }
 
-bool FontService::isSupportedFontFile(const QString& path) { return !fontsFromFile(path, 0).isEmpty(); }
+namespace {
+
+// How many faces of the file may be opened, each at most once; 0 when the file is not one to
+// open at all. A collection header can claim thousands of faces in a few kilobytes, and every
+// face costs memory and an open that reads the whole header again; past the limit only the first
+// faces are read, and the log says so.
+int facesToOpen(const QString& path)
+{
+    // A file that is not there is the font lookup's business, not a problem of the file.
+    if (!fileExists(path))
+        return 0;
+    if (const std::optional<QString> problem = regularFileProblem(path, FontService::kMaxFontFileBytes)) {
+        logDiagnostic(QStringLiteral("Font file '%1' is not read: %2").arg(path, *problem));
+        return 0;
+    }
+    const int count = FontFace::faceCountInFile(path);
+    if (count > FontService::kMaxFacesPerFile)
+        logDiagnostic(QStringLiteral("Font file '%1' claims %2 faces; only the first %3 are read")
+                          .arg(path)
+                          .arg(count)
+                          .arg(FontService::kMaxFacesPerFile));
+    return std::min(count, FontService::kMaxFacesPerFile);
+}
+
+} // namespace
+
+bool FontService::isSupportedFontFile(const QString& path)
+{
+    return facesToOpen(path) > 0 && FontFace::open(path, 0) != nullptr;
+}
 
 QList<Font> FontService::fontsFromFile(const QString& path, double pointSize)
 {
     QList<Font> fonts;
-    if (!QFileInfo(path).isFile())
-        return fonts;
-    const int count = FontFace::faceCountInFile(path);
+    const int count = facesToOpen(path);
     for (int i = 0; i < count; ++i) {
         // A face that does not open ends the walk: the file's count is not to be trusted past it.
         auto face = FontFace::open(path, i);
@@ -343,9 +372,24 @@ QList<Font> FontService::fontsFromFile(const QString& path, double pointSize)
     return fonts;
 }
 
+Font FontService::fontFromFile(const QString& path, const QString& postScriptName, double pointSize)
+{
+    // One face open at a time: the others close again before the next one opens.
+    const int count = facesToOpen(path);
+    for (int i = 0; i < count; ++i) {
+        auto face = FontFace::open(path, i);
+        if (!face)
+            break;
+        if (face->info().postScriptName == postScriptName)
+            return Font(std::move(face), pointSize);
+    }
+    return Font();
+}
+
 bool FontService::registerFontFile(const QString& path)
 {
-    if (!isSupportedFontFile(path))
+    // fontconfig would read every face the file claims, so a file past the limit is not registered.
+    if (!isSupportedFontFile(path) || FontFace::faceCountInFile(path) > kMaxFacesPerFile)
         return false;
     return Catalogue::shared().registerFile(QFileInfo(path).canonicalFilePath());
 }

@@ -40,10 +40,17 @@ public:
     static Font fontWithPostScriptName(const QString& postScriptName, double pointSize);
     static Font fontWithFamily(const QString& family, double pointSize);
 
+    // Font files are regular files of at most kMaxFontFileBytes, of which at most the first
+    // kMaxFacesPerFile faces are read; the largest collections in use hold a few dozen.
+    static constexpr qint64 kMaxFontFileBytes = 256ll * 1024 * 1024;
+    static constexpr int kMaxFacesPerFile = 256;
+
     // Whether the file holds at least one face FreeType can open.
     static bool isSupportedFontFile(const QString& path);
     // Every face in a file, at the size; empty when the file is not a font.
     static QList<Font> fontsFromFile(const QString& path, double pointSize);
+    // The face of the file with this PostScript name, or a null Font.
+    static Font fontFromFile(const QString& path, const QString& postScriptName, double pointSize);
     // Makes a file's faces findable by name for the rest of this process.
     static bool registerFontFile(const QString& path);
 

@@ -47,8 +47,11 @@ QGradientStops qtStops(const Gradient& gradient)
         if (i > 0)
             positions[size_t(i)] = std::max(positions[size_t(i)], positions[size_t(i - 1)] + kStep);
     }
+    // Pulled back from the end, the steps must not push a stop below 0: Qt would drop it with a
+    // warning, one by one, for every gradient drawn.
     for (int i = n - 1; i >= 0; --i)
-        positions[size_t(i)] = std::min(positions[size_t(i)], i == n - 1 ? 1.0 : positions[size_t(i + 1)] - kStep);
+        positions[size_t(i)] = std::max(
+            0.0, std::min(positions[size_t(i)], i == n - 1 ? 1.0 : positions[size_t(i + 1)] - kStep));
     QGradientStops stops;
     for (int i = 0; i < n; ++i)
         stops.append({positions[size_t(i)], toQColor(gradient.stopAtIndex(i).color)});

@@ -1,5 +1,6 @@
 #include "platform/Image.h"
 
+#include "platform/Files.h"
 #include "platform/PngEncoder.h"
 #include "platform/WorkerPool.h"
 
@@ -54,8 +55,9 @@ Image Image::fromData(const QByteArray& data)
 
 Image Image::fromFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Decoded from the file itself: Qt's BMP reader sees the end of a file, not of a buffer.
+    QFile file;
+    if (openRegularFile(file, path, kMaxPictureFileBytes))
         return Image();
     return decode(&file, QByteArray());
 }

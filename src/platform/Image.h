@@ -34,7 +34,8 @@ public:
     // Bytes in memory are the pictures of project files, always PNG: no other decoder is tried,
     // since Qt's BMP reader hands back stale memory for a BMP cut off before its pixels.
     static Image fromData(const QByteArray& data);
-    // A picture file of any format Qt reads, as users drop them on glyphs.
+    // A picture file of any format Qt reads, as users drop them on glyphs: a regular file of at
+    // most kMaxPictureFileBytes (Files.h says why).
     static Image fromFile(const QString& path);
 
     bool operator==(const Image& other) const { return m_size == other.m_size && m_pixels == other.m_pixels; }
@@ -43,6 +44,9 @@ public:
     static constexpr int kDefaultPngCompression = 4;
     // Pictures larger than this many pixels are refused when decoded.
     static constexpr qint64 kMaxDecodedPixels = 64ll * 1024 * 1024;
+    // Even uncompressed, a picture within the pixel limit takes no more than 256 MiB; a quarter of
+    // that holds any real one compressed.
+    static constexpr qint64 kMaxPictureFileBytes = 64ll * 1024 * 1024;
 
 private:
     QImage m_pixels;

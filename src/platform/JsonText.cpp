@@ -17,7 +17,10 @@ namespace {
 
 class Parser {
 public:
-    Parser(const QString& text, int maxDepth) : m_text(text), m_maxDepth(maxDepth) {}
+    Parser(const QString& text, int maxDepth, qint64 maxValues)
+        : m_text(text), m_maxDepth(maxDepth), m_maxValues(maxValues)
+    {
+    }
 
     JsonParseResult run()
     {
@@ -96,6 +99,11 @@ private:
 
     QVariant parseValue(int depth)
     {
+        if (++m_values > m_maxValues) {
+            if (m_error.isEmpty())
+                m_error = QStringLiteral("it holds more than %1 values").arg(m_maxValues);
+            return QVariant();
+        }
         switch (peek().unicode()) {
         case u'{':
             return parseObject(depth + 1);
@@ -372,6 +380,8 @@ private:
 
     const QString& m_text;
     const int m_maxDepth;
+    const qint64 m_maxValues;
+    qint64 m_values = 0;
     qsizetype m_pos = 0;
     QString m_error;
 };
@@ -534,7 +544,7 @@ void writeValue(QByteArray& out, const QVariant& v, int indent)
 
 } // namespace
 
-JsonParseResult parseJson(const QByteArray& text, int maxDepth)
+JsonParseResult parseJson(const QByteArray& text, int maxDepth, qint64 maxValues)
 {
     // Stateless, so that a sequence cut off at the end counts as an error too. The decoder
     // drops a leading byte-order mark.
@@ -545,7 +555,7 @@ JsonParseResult parseJson(const QByteArray& text, int maxDepth)
         result.error = QStringLiteral("the text is not valid UTF-8");
         return result;
     }
-    return Parser(decoded, maxDepth).run();
+    return Parser(decoded, maxDepth, maxValues).run();
 }
 
 QByteArray writeJson(const QVariant& value)

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
+#include <limits>
 
 namespace lk {
 
@@ -23,7 +24,10 @@ struct JsonParseResult {
 // Strict JSON in UTF-8 (a leading byte-order mark is skipped). Arrays and objects nested more
 // than maxDepth levels deep are refused, as is invalid UTF-8. Numbers too large for a double
 // read as null; integers beyond 64 bits read as doubles. A repeated key keeps its last value.
-JsonParseResult parseJson(const QByteArray& text, int maxDepth);
+// Text holding more than maxValues values (arrays and objects count as one each, besides their
+// contents) is refused when the count is passed, so that the tree built never exceeds it.
+JsonParseResult parseJson(const QByteArray& text, int maxDepth,
+                          qint64 maxValues = std::numeric_limits<qint64>::max());
 
 // Pretty-printed UTF-8 with two-space indents and a final line feed. Arrays of numbers and bools
 // stay on one line. Non-finite numbers and values of other types are written as null.

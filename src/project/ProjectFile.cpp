@@ -3,7 +3,6 @@
 #include "platform/Files.h"
 #include "project/ProjectArchive.h"
 
-#include <QFileInfo>
 
 namespace lk {
 
@@ -31,12 +30,7 @@ QString describeType(const QVariant& value)
 ProjectReadResult readProjectFile(const QString& path)
 {
     ProjectReadResult result;
-    const QFileInfo info(path);
-    if (info.isFile() && info.size() > kMaxArchiveBytes) {
-        result.error = refusal(path, QStringLiteral("it is larger than %1 MiB").arg(kMaxArchiveBytes / (1024 * 1024)));
-        return result;
-    }
-    const ReadResult read = readFile(path);
+    const ReadResult read = readFile(path, kMaxArchiveBytes);
     if (!read.ok) {
         result.error = QStringLiteral("Letterkiln project file '%1' could not be read: %2").arg(path, read.error);
         return result;

@@ -89,6 +89,9 @@ ConfigurationOutcome runConfigurationExport(const PreparedExport& prepared)
         // A missing font or a refused run ends this configuration only, never the application.
         GlyphGenerator generator(prepared.settings);
         generator.generateGlyphOutput();
+        // Nothing of this configuration was written; its earlier files are as they were.
+        if (generator.exportFailure)
+            return failed(prepared.filename, *generator.exportFailure);
     } catch (const std::exception& error) {
         return failed(prepared.filename, QString::fromStdString(error.what()));
     }

@@ -3,6 +3,7 @@
 
 #include "cli/CommandLineSupport.h"
 
+#include "cli/IncludedGlyphsFile.h"
 #include "platform/Files.h"
 
 #include <QProcess>
@@ -168,7 +169,8 @@ TEST(CommandLineEntry, anUnreadableIncludedGlyphsFileEndsWithoutALineBreak)
     const QString gone = tmp.path() + QStringLiteral("/gone.txt");
     const ProcessResult result = runLetterkiln({test::cliFixture(QStringLiteral("basic.LetterkilnProject")),
                                                 tmp.path() + QStringLiteral("/out"), QStringLiteral("-inf"), gone});
-    const QByteArray expected = test::heading() + "Unable to read included glyphs file. " + readFile(gone).error.toUtf8();
+    const QByteArray expected = test::heading() + "Unable to read included glyphs file. "
+                                + readFile(gone, kMaxIncludedGlyphsFileBytes).error.toUtf8();
     EXPECT_EQ(result.standardOutput.toStdString(), expected.toStdString());
     EXPECT_FALSE(result.standardOutput.endsWith('\n'));
     EXPECT_EQ(result.status, 1);

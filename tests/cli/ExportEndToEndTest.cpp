@@ -439,9 +439,9 @@ std::optional<QString> readOnlyFolder()
 
 class ExportFailure : public ::testing::TestWithParam<Format> {};
 
-// Nothing is written and nothing is said; only the SpriteKit-style formats log the folder they
-// could not make.
-TEST_P(ExportFailure, readOnlyDestinationWritesNothingAndSucceeds)
+// Nothing is written; the run names the first file it could not write and ends with status 1. The
+// SpriteKit-style formats also log the folder they could not make.
+TEST_P(ExportFailure, readOnlyDestinationWritesNothingAndSaysSo)
 {
     const std::optional<QString> folder = readOnlyFolder();
     if (!folder)
@@ -450,8 +450,10 @@ TEST_P(ExportFailure, readOnlyDestinationWritesNothingAndSucceeds)
     const QString base = *folder + QStringLiteral("/letterkiln-e2e");
     const FullResult result = exportTo(base, {QStringLiteral("-fo"), QString::fromUtf8(GetParam().token), QStringLiteral("-ol")},
                                        working.path());
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(text(result.standardOutput), text(test::heading()));
+    EXPECT_EQ(result.status, 1);
+    const QString controlFile = base + QString::fromUtf8(GetParam().controlFile).mid(1);
+    EXPECT_EQ(text(result.standardOutput),
+              text(test::heading()) + "Could not write '" + controlFile.toStdString() + "': Permission denied\n");
     EXPECT_EQ(text(result.standardError),
               isSpriteKit(GetParam()) ? "Failed to create folder " + base.toStdString() + ".atlas\n" : "");
     EXPECT_TRUE(QDir(*folder).entryList({QStringLiteral("letterkiln-e2e*")}, QDir::AllEntries | QDir::System).isEmpty());
@@ -460,7 +462,7 @@ TEST_P(ExportFailure, readOnlyDestinationWritesNothingAndSucceeds)
 
 // The files cannot grow past 64 bytes, so every write fails part way. Control files and
 // pictures are written through temporary files, so the ones from an earlier export stay as they
-// were and no temporary file is left beside them.
+// were, no temporary file is left beside them, and the run names the file it could not write.
 TEST_P(ExportFailure, failedWritesKeepTheEarlierFiles)
 {
     QTemporaryDir folder;
@@ -475,7 +477,9 @@ TEST_P(ExportFailure, failedWritesKeepTheEarlierFiles)
     }
     const FullResult result =
         exportTo(QStringLiteral("B"), {QStringLiteral("-fo"), QString::fromUtf8(GetParam().token)}, folder.path(), 64);
-    expectQuietRun(result);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(text(result.standardOutput), text(test::heading()) + "Could not write '" + GetParam().controlFile
+                                               + "': File too large\n");
     for (const QString& name : earlierFiles)
         EXPECT_EQ(test::readBytes(folder.filePath(name)), earlier) << name.toStdString();
     // The folder of glyph pictures is made but stays empty.

@@ -131,15 +131,19 @@ TEST(ExportDriver, NonRetinaAndRetinaShareOneFolder)
                                      "B.atlas/66@2x.png", "B-outline.png"}));
 }
 
-TEST(ExportDriver, PlainFileInPlaceOfTheFolderGetsNoPicturesButTheRunGoesOn)
+// A failure anywhere in the set keeps every file of the export out, the control file included.
+TEST(ExportDriver, PlainFileInPlaceOfTheFolderKeepsTheWholeExportOut)
 {
     QTemporaryDir dir;
     const QString base = dir.filePath(QStringLiteral("B"));
     ASSERT_TRUE(writeFile(base + QStringLiteral(".atlas"), "not a folder"));
     testing::internal::CaptureStderr();
-    runExport(letterProject(6, base));
+    GlyphGenerator generator(letterProject(6, base));
+    generator.generateGlyphOutput();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(filesIn(dir.path()), (std::set<std::string>{"B.skf", "B.atlas", "B-outline.png"}));
+    EXPECT_EQ(generator.exportFailure.value_or(QString()).toStdString(),
+              "Could not write '" + base.toStdString() + ".atlas/65.png': Not a directory");
+    EXPECT_EQ(filesIn(dir.path()), (std::set<std::string>{"B.atlas"}));
     EXPECT_EQ(bytesOf(base + QStringLiteral(".atlas")), QByteArray("not a folder"));
 }
 
@@ -151,22 +155,28 @@ TEST(ExportDriver, FailedFolderCreationIsLoggedAndEndsTheExport)
     // A link to nowhere: nothing exists there, yet no folder can be made in its place.
     ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("nowhere/target")), folder));
     testing::internal::CaptureStderr();
-    runExport(letterProject(6, base));
+    GlyphGenerator generator(letterProject(6, base));
+    generator.generateGlyphOutput();
     const std::string logged = testing::internal::GetCapturedStderr();
     EXPECT_EQ(logged, "Failed to create folder " + folder.toStdString() + "\n");
-    // The control file came first; the outline picture is not written.
-    EXPECT_EQ(filesIn(dir.path()), (std::set<std::string>{"B.skf", "B.atlas"}));
+    EXPECT_EQ(generator.exportFailure.value_or(QString()).toStdString(),
+              "Could not write '" + folder.toStdString() + "': File exists");
+    // Neither the control file nor the outline picture is written.
+    EXPECT_EQ(filesIn(dir.path()), (std::set<std::string>{"B.atlas"}));
 }
 
-TEST(ExportDriver, MissingDestinationWritesNothingAndCompletes)
+TEST(ExportDriver, MissingDestinationWritesNothingAndSaysWhy)
 {
     QTemporaryDir dir;
     const QString base = dir.filePath(QStringLiteral("missing/B"));
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    runExport(letterProject(0, base));
+    GlyphGenerator generator(letterProject(0, base));
+    generator.generateGlyphOutput();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(generator.exportFailure.value_or(QString()).toStdString(),
+              "Could not write '" + base.toStdString() + ".fnt': No such file or directory");
     EXPECT_TRUE(filesIn(dir.path()).empty());
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Image.h"
 #include "project/ExportConfig.h"
 #include "project/GradientColor.h"
+#include "platform/Archive.h"
 #include "project/ProjectFile.h"
 #include "project/QMIncludedGlyph.h"
 
@@ -189,7 +190,7 @@ TEST(ProjectFile, ShippedProjectsRoundTripByteForByte)
         const std::optional<lk::Font> font = settings.objectForKey<lk::Font>(QStringLiteral("currentFont"));
         ASSERT_TRUE(font && !font->isNull());
         EXPECT_EQ(font->familyName(), settings.stringForKey(QStringLiteral("currentFontName")));
-        EXPECT_EQ(lk::projectData(settings), lk::readFile(path).bytes);
+        EXPECT_EQ(lk::projectData(settings), lk::readFile(path, lk::kMaxArchiveBytes).bytes);
     }
 }
 

@@ -1,0 +1,200 @@
+#include "platform/FileSet.h"
+
+#include "platform/Files.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lk {
+
+namespace {
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QByteArray encoded(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+QString folderOf(const QString& path)
+{
+    const QString folder = deletingLastPathComponent(path);
+    return folder.isEmpty() ? QStringLiteral(".") : folder;
+}
+
+// Why the target itself cannot take a file, before anything is written: a rename would only find
+// out after the files before it had been renamed.
+std::optional<int> targetProblem(const QString& path)
+{
+    if (encoded(lastPathComponent(path)).size() > NAME_MAX)
+        return ENAMETOOLONG;
+    struct stat info;
+    if (::stat(encoded(path).constData(), &info) == 0 && S_ISDIR(info.st_mode))
+        return EISDIR;
+    return std::nullopt;
+}
+
+// A new file beside the target with a name of its own; its descriptor, or -errno. The name is
+// short whatever the target's length, and hidden, so that nobody takes it for a result.
+int createTemporary(const QString& folder, QString& name)
+{
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        name = folder + QStringLiteral("/.letterkiln-%1.tmp")
+                            .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+        // 0666 before the umask, as for any file a program creates.
+        const int fd = ::open(encoded(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd >= 0 ? fd : -errno;
+    }
+    return -EEXIST;
+}
+
+// 0, or the errno of the first failure. A file-size limit shows as EFBIG here (SIGXFSZ is then
+// ignored) and a full disk as ENOSPC, possibly only when the file is closed.
+int writeAll(int fd, const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return written < 0 ? errno : ENOSPC;
+        data += written;
+        left -= written;
+    }
+    return 0;
+}
+
+// Holds an exclusive lock on a folder for its lifetime; concurrent commits into the folder wait.
+class FolderLock {
+public:
+    explicit FolderLock(const QString& folder)
+        : m_fd(::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (m_fd >= 0)
+            while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~FolderLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
+QString FileWriteFailure::line() const
+{
+    return QStringLiteral("Could not write '%1': %2").arg(path, reason);
+}
+
+FileSet::~FileSet()
+{
+    removeTemporaries();
+}
+
+bool FileSet::add(const QString& path, const QByteArray& bytes, Place place)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        if (m_failure)
+            return false;
+    }
+    if (const std::optional<int> problem = targetProblem(path)) {
+        fail(path, systemError(*problem));
+        return false;
+    }
+    QString temporary;
+    const int fd = createTemporary(folderOf(path), temporary);
+    if (fd < 0) {
+        fail(path, systemError(-fd));
+        return false;
+    }
+    int error = writeAll(fd, bytes);
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(encoded(temporary).constData());
+        fail(path, systemError(error));
+        return false;
+    }
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_staged.push_back(Staged{path, temporary, place});
+    return !m_failure;
+}
+
+bool FileSet::commit()
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    if (m_failure)
+        return false;
+    // The files marked last follow the others (the control file after its pictures, so that
+    // whoever sees the new control file finds its pictures in place).
+    std::stable_partition(m_staged.begin(), m_staged.end(), [](const Staged& s) { return s.place == Place::InOrder; });
+    // Folders are locked in one order, so that two commits never wait for each other's lock.
+    std::vector<QString> folders;
+    for (const Staged& staged : m_staged)
+        folders.push_back(QFileInfo(folderOf(staged.target)).absoluteFilePath());
+    std::sort(folders.begin(), folders.end());
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    std::vector<std::unique_ptr<FolderLock>> locks;
+    for (const QString& folder : folders)
+        locks.push_back(std::make_unique<FolderLock>(folder));
+
+    for (size_t i = 0; i < m_staged.size(); ++i) {
+        const Staged& staged = m_staged[i];
+        if (std::rename(encoded(staged.temporary).constData(), encoded(staged.target).constData()) != 0) {
+            m_failure = FileWriteFailure{staged.target, systemError(errno)};
+            // The files still waiting are removed with the set.
+            m_staged.erase(m_staged.begin(), m_staged.begin() + qsizetype(i));
+            return false;
+        }
+    }
+    m_staged.clear();
+    return true;
+}
+
+std::optional<FileWriteFailure> FileSet::failure() const
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_failure;
+}
+
+void FileSet::fail(const QString& path, const QString& reason)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    if (!m_failure)
+        m_failure = FileWriteFailure{path, reason};
+}
+
+void FileSet::removeTemporaries()
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    for (const Staged& staged : m_staged)
+        ::unlink(encoded(staged.temporary).constData());
+    m_staged.clear();
+}
+
+} // namespace lk

@@ -1,0 +1,58 @@
+#pragma once
+// The files of one export, written as one set. Every file first goes to a temporary file in its
+// target's folder; only when all of them are complete are they renamed into place, in the order
+// they were added with the files marked last after the others. A failure before that (a full
+// disk, a file-size limit, a folder that takes no new files, a name too long, a folder where a
+// file should go) removes the temporary files and leaves the earlier set whole.
+//
+// The renames of one commit hold a lock on each target folder, so that runs exporting to the
+// same names at once leave the complete set of one of them, never a mixture.
+
+#include <QByteArray>
+#include <QString>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace lk {
+
+struct FileWriteFailure {
+    QString path;   // the file, or folder, that could not be written
+    QString reason; // the system's words
+    // "Could not write '<path>': <reason>"
+    QString line() const;
+};
+
+class FileSet {
+public:
+    enum class Place { InOrder, Last };
+
+    FileSet() = default;
+    // Removes every temporary file that was not renamed into place.
+    ~FileSet();
+    FileSet(const FileSet&) = delete;
+    FileSet& operator=(const FileSet&) = delete;
+
+    // Writes the bytes to a temporary file beside the target. May be called from several threads
+    // at once. After the first failure nothing more is written; false from then on.
+    bool add(const QString& path, const QByteArray& bytes, Place place = Place::InOrder);
+    // Renames the temporary files into place. False, with nothing renamed, after a failed add.
+    bool commit();
+    // The first failure, if any.
+    std::optional<FileWriteFailure> failure() const;
+
+private:
+    struct Staged {
+        QString target;
+        QString temporary;
+        Place place;
+    };
+    void fail(const QString& path, const QString& reason);
+    void removeTemporaries();
+
+    mutable std::mutex m_mutex;
+    std::vector<Staged> m_staged;
+    std::optional<FileWriteFailure> m_failure;
+};
+
+} // namespace lk
