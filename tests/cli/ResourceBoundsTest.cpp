@@ -8,11 +8,9 @@
 
 #include "platform/FontFileFixtures.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
-#include <QImage>
-#include <QImageWriter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <chrono>
@@ -431,6 +429,39 @@ TEST_P(ResourceBounds, endsQuicklyWithItsLineWithinItsMemoryAndKeepsTheEarlierFi
 
 INSTANTIATE_TEST_SUITE_P(Inputs, ResourceBounds, ::testing::ValuesIn(boundsCases()),
                          [](const auto& info) { return info.param.name; });
+
+// Runs exporting to one base at the same time: whichever commits last leaves its whole set, so the
+// control file always states the size of the picture beside it.
+TEST(ConcurrentRuns, leaveTheCompleteSetOfOneRun)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString base = root.filePath(QStringLiteral("x"));
+    QStringList projects;
+    for (const char* side : {"256", "512"}) {
+        projects << root.filePath(QStringLiteral("p%1.LetterkilnProject").arg(QLatin1String(side)));
+        ASSERT_TRUE(test::writeBytes(projects.last(), projectWith({{QStringLiteral("autoSizeTextureAtlas"), "false"},
+                                                                   {QStringLiteral("textureAtlasViewSize_width"), side},
+                                                                   {QStringLiteral("textureAtlasViewSize_height"), side}})));
+    }
+    for (int round = 0; round < 20; ++round) {
+        std::vector<std::unique_ptr<QProcess>> runs;
+        for (const QString& project : projects) {
+            runs.push_back(std::make_unique<QProcess>());
+            runs.back()->start(QStringLiteral(LETTERKILN_BINARY), {project, base, QStringLiteral("-nk")});
+        }
+        for (const auto& run : runs) {
+            ASSERT_TRUE(run->waitForFinished(60000));
+            EXPECT_EQ(run->exitCode(), 0);
+        }
+        const QByteArray png = test::readBytes(base + QStringLiteral(".png"));
+        ASSERT_GE(png.size(), 24);
+        const QByteArray width = QByteArray::number(test::bigEndian32(png, 16));
+        EXPECT_TRUE(test::readBytes(base + QStringLiteral(".fnt")).contains("scaleW=" + width + " scaleH=" + width + " "))
+            << "round " << round << ": the picture is " << width.toStdString() << " wide";
+    }
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::Files | QDir::Hidden).size(), 4); // two projects, x.fnt, x.png
+}
 
 } // namespace
 } // namespace lk
