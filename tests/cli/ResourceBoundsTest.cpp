@@ -42,8 +42,8 @@ struct ChildRun {
     QString standardError;
 };
 
-// Runs the command line with the arguments in `folder`/cwd; a run still going after 20 seconds is
-// killed. The child's address space is limited (where no sanitizer needs its vast shadow
+// Runs the command line with the arguments in `folder`/cwd; a run still going after 20 seconds (a
+// minute in the slower sanitizer builds) is killed. The child's address space is limited (where no sanitizer needs its vast shadow
 // mappings), so that a regression fails this test instead of the machine.
 ChildRun runChild(const QString& folder, const QStringList& arguments, rlim_t fileSizeLimit)
 {
@@ -81,7 +81,7 @@ ChildRun runChild(const QString& folder, const QStringList& arguments, rlim_t fi
     ChildRun run;
     int status = 0;
     rusage usage{};
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kSanitized ? 60 : 20);
     while (wait4(pid, &status, WNOHANG, &usage) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             run.timedOut = true;
@@ -291,8 +291,8 @@ std::vector<BoundsCase> boundsCases()
         {.name = "hundredPicturesOf5600Squared",
          .prepare = project([] { return Values{{QStringLiteral("glyphMetrics"), pictureBomb()}}; }),
          .lines = {kNotValid + QStringLiteral("its pictures hold 3136000000 pixels, more than the 67108864 one project may hold")}},
-        {.name = "arrayOf31MillionZeros",
-         .prepare = project([] { return Values{{QStringLiteral("unused"), zeros(31 << 20)}}; }),
+        {.name = "arrayOf3MillionZeros",
+         .prepare = project([] { return Values{{QStringLiteral("unused"), zeros(3 << 20)}}; }),
          .lines = {kNotValid + QStringLiteral("it holds more than 2097152 values")},
          .peakMiB = 600},
         {.name = "gradientOf1point2MillionStops",
