@@ -1,6 +1,7 @@
 // Autosave in place, the versions it keeps and the recovery files of untitled projects.
 #include "workspace/MyDocument.h"
 
+#include "platform/Archive.h"
 #include "platform/DiagnosticLog.h"
 #include "platform/Files.h"
 #include "project/ProjectFile.h"
@@ -60,7 +61,7 @@ std::optional<QString> MyDocument::saveInPlace()
         const ProjectReadResult current = readProjectFile(m_filePath);
         if (!current.settings)
             return tr("'%1' no longer holds a Letterkiln project, so it was not overwritten.").arg(m_filePath);
-        const ReadResult previous = readFile(m_filePath);
+        const ReadResult previous = readFile(m_filePath, kMaxArchiveBytes);
         if (previous.ok && previous.bytes != bytes) {
             if (auto error = ProjectVersions(m_filePath).keep(previous.bytes))
                 logDiagnostic(QStringLiteral("An earlier version of '%1' was not kept: %2").arg(m_filePath, *error));
