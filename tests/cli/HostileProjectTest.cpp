@@ -229,6 +229,7 @@ struct Outcome {
     QStringList lines = {};
     QStringList controlHas = {};
     QStringList reportHas = {};
+    int status = 0; // 1: the run is refused and writes nothing
 };
 
 struct NumericSetting {
@@ -286,7 +287,12 @@ const std::vector<NumericSetting>& numericSettings()
         {"outlineWidth", outline, {.lines = bothGlyphsRefused(16402, 16406, 16403, 16412), .controlHas = {"chars count=0"}},
          bothGlyphs},
         {"outlineSmoothness", outline, bothGlyphs, bothGlyphs},
-        {"outlineMitreLimit", outline, bothGlyphs, bothGlyphs},
+        // A mitre as long as the limit allows could reach the largest bitmap; rendering one such
+        // glyph would pass the glyph memory of a run.
+        {"outlineMitreLimit", outline,
+         {.lines = {QStringLiteral("re:The glyph bitmaps could need \\d+ MiB, more than the 1024 MiB one run may use: .*")},
+          .status = 1},
+         bothGlyphs},
         {"outlineStyle", outline, bothGlyphs, bothGlyphs},
         {"outlineJoinStyle", outline, bothGlyphs, bothGlyphs},
         {"outlineFillType", outline, bothGlyphs, bothGlyphs},
@@ -328,8 +334,9 @@ std::vector<HostileCase> numericCases()
         };
         const std::string key = s.key;
         cases.push_back({.name = key + "_NaN", .settings = with("NaN"), .status = 1, .lines = {kNotJsonAtN}, .files = {}});
-        cases.push_back({.name = key + "_1e12", .settings = with("1e12"), .lines = s.huge.lines,
-                         .controlHas = s.huge.controlHas, .reportHas = s.huge.reportHas});
+        cases.push_back({.name = key + "_1e12", .settings = with("1e12"), .status = s.huge.status, .lines = s.huge.lines,
+                         .files = s.huge.status ? QStringList() : kTextAtlas, .controlHas = s.huge.controlHas,
+                         .reportHas = s.huge.reportHas});
         cases.push_back({.name = key + "_minus1e12", .settings = with("-1e12"), .lines = s.negative.lines,
                          .controlHas = s.negative.controlHas, .reportHas = s.negative.reportHas});
     }
