@@ -5,7 +5,6 @@
 #include "platform/Files.h"
 #include "platform/Rounding.h"
 
-#include <QList>
 
 namespace lk {
 
@@ -35,17 +34,24 @@ quint16 field16(double value)
 
 quint8 field8(int value) { return static_cast<quint8>(static_cast<unsigned>(value) & 0xFF); }
 
-// Names are single-byte Latin-1 strings with a closing zero byte. A character Latin-1
-// lacks, and a zero character that would end the string early, become '?', so the
-// string always spans exactly the bytes its block size announces.
-QByteArray zeroTerminatedLatin1(const QString& text)
+// Names are UTF-8 with a closing zero byte, as in the text layouts, so that a reader finds
+// the page file "h\u00fcd.png" by the name it has on disk. A zero character, which would end
+// the string early, becomes '?', so the string always spans exactly the bytes its block size
+// announces.
+QByteArray zeroTerminatedUtf8(QString text)
 {
-    QByteArray bytes;
-    const QList<uint> codePoints = text.toUcs4();
-    for (const uint codePoint : codePoints)
-        bytes.append(codePoint == 0 || codePoint > 0xFF ? '?' : static_cast<char>(codePoint));
+    text.replace(QChar(0), QLatin1Char('?'));
+    QByteArray bytes = text.toUtf8();
     bytes.append('\0');
     return bytes;
+}
+
+// The info block's flags, numbered from the byte's high end as the published layout and its
+// readers number them: smooth, unicode, italic, bold, fixed height.
+quint8 infoFlags(const ExportRecord& record)
+{
+    constexpr quint8 smooth = 0x80, unicode = 0x40, italic = 0x20, bold = 0x10;
+    return quint8(smooth | unicode | (record.isItalic ? italic : 0) | (record.isBold ? bold : 0));
 }
 
 void appendBlock(QByteArray& out, quint8 type, const QByteArray& data)
@@ -61,7 +67,7 @@ QByteArray infoBlock(const ExportRecord& record)
     const quint8 spacing = field8(record.textureAtlasSpacing);
     QByteArray data;
     appendU16(data, field16(record.fontPointSize));
-    appendU8(data, 0x03); // smooth and unicode; not italic, bold or fixed height
+    appendU8(data, infoFlags(record)); // never a fixed height
     appendU8(data, 0);    // charSet
     appendU16(data, 100); // stretchH
     appendU8(data, 1);    // aa
@@ -70,7 +76,7 @@ QByteArray infoBlock(const ExportRecord& record)
     appendU8(data, spacing); // horizontal
     appendU8(data, spacing); // vertical
     appendU8(data, 0);       // outline
-    data += zeroTerminatedLatin1(record.fontFamilyName);
+    data += zeroTerminatedUtf8(record.fontFamilyName);
     return data;
 }
 
@@ -82,7 +88,9 @@ QByteArray commonBlock(const ExportRecord& record)
     appendU16(data, field16(record.scaleW));
     appendU16(data, field16(record.scaleH));
     appendU16(data, 1);   // pages
-    appendU8(data, 0x80); // packed bit
+    // Bit 0 from the high end, which no reader takes for the packed flag (the lowest bit): the
+    // glyphs are not packed into separate channels.
+    appendU8(data, 0x80);
     for (int channel = 0; channel < 4; ++channel) // alpha, red, green, blue
         appendU8(data, 0);
     return data;
@@ -129,7 +137,7 @@ std::optional<ExportError> QMBMFontExportBinary::exportWithAttributes(const Expo
     appendBlock(file, 1, infoBlock(record));
     appendBlock(file, 2, commonBlock(record));
     // The atlas is the only page, named after the export's base path.
-    appendBlock(file, 3, zeroTerminatedLatin1(lastPathComponent(record.originalFileName) + QStringLiteral(".png")));
+    appendBlock(file, 3, zeroTerminatedUtf8(lastPathComponent(record.originalFileName) + QStringLiteral(".png")));
     appendBlock(file, 4, charsBlock(record));
     if (record.kerning)
         appendBlock(file, 5, kerningBlock(*record.kerning));

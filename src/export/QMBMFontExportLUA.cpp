@@ -54,7 +54,7 @@ std::optional<ExportError> QMBMFontExportLUA::exportWithAttributes(const ExportR
     text += formatC("    bold              = %i,\n", int(record.isBold));
     text += formatC("    italic            = %i,\n", int(record.isItalic));
     text += "    charset           = \"\",\n"
-            "    unicode           = 0,\n"
+            "    unicode           = 1,\n"
             "    stretchH          = 100,\n"
             "    smooth            = 1,\n"
             "    aa                = 1,\n";

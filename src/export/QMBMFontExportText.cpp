@@ -12,9 +12,10 @@ std::optional<ExportError> QMBMFontExportText::exportWithAttributes(const Export
     const int spacing = record.textureAtlasSpacing;
 
     // Texts are inserted as they are: the layout has no escapes, and readers take the
-    // letter field between its first and last quote.
+    // letter field between its first and last quote. Character ids are Unicode code points,
+    // which unicode=1 says (LÖVE refuses an id above 127 in a file that says otherwise).
     QByteArray text = "info face=\"" + record.fontFamilyName.toUtf8() + "\"";
-    text += formatC(" size=%1.0f bold=%i italic=%i charset=\"\" unicode=0 stretchH=100 smooth=1 aa=1"
+    text += formatC(" size=%1.0f bold=%i italic=%i charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1"
                     " padding=%i,%i,%i,%i spacing=%i,%i\n",
                     asSinglePrecision(record.fontPointSize), int(record.isBold), int(record.isItalic), padding,
                     padding, padding, padding, spacing, spacing);

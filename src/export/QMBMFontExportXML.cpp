@@ -22,7 +22,7 @@ void writeInfo(QXmlStreamWriter& xml, const ExportRecord& record)
     xml.writeAttribute(QStringLiteral("bold"), integer(record.isBold));
     xml.writeAttribute(QStringLiteral("italic"), integer(record.isItalic));
     xml.writeAttribute(QStringLiteral("charset"), QString());
-    xml.writeAttribute(QStringLiteral("unicode"), QStringLiteral("0"));
+    xml.writeAttribute(QStringLiteral("unicode"), QStringLiteral("1")); // ids are code points
     xml.writeAttribute(QStringLiteral("stretchH"), QStringLiteral("100"));
     xml.writeAttribute(QStringLiteral("smooth"), QStringLiteral("1"));
     xml.writeAttribute(QStringLiteral("aa"), QStringLiteral("1"));

@@ -6,6 +6,7 @@
 #include "platform/Rounding.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace lk {
 
@@ -23,10 +24,14 @@ double boundedSide(double side)
 
 } // namespace
 
+Size GlyphGenerator::atlasBitmapSize() const
+{
+    return Size{std::trunc(boundedSide(textureAtlasSize.width)), std::trunc(boundedSide(textureAtlasSize.height))};
+}
+
 QImage GlyphGenerator::generateTextureAtlasWithOutline(bool outline) const
 {
-    const Size drawingSize{boundedSide(textureAtlasSize.width), boundedSide(textureAtlasSize.height)};
-    // A fractional atlas size (a fixed size times the scale) is squeezed into whole pixels.
+    const Size drawingSize = atlasBitmapSize();
     GraphicsContext context(truncateToInt32(drawingSize.width), truncateToInt32(drawingSize.height), drawingSize);
     // Frames measure from the bottom of the full atlas; a cut-off atlas loses its bottom part.
     const double frameShiftY = std::max(0.0, textureAtlasSize.height) - drawingSize.height;

@@ -31,23 +31,24 @@ struct ExportKerning {
     std::map<quint32, ExportKerningEntry> entries;
 };
 
-// The kerning pairs are defined over every ordered pair (A, B) of glyph records in character order,
-// exported or not, A = B included: the amount under the key of their two glyph indices, truncated,
-// counts when it is not 0 and is stored under that key. Characters that share a glyph share its
+// The kerning pairs are defined over every ordered pair (A, B) of exported glyph records in character
+// order, A = B included: the amount under the key of their two glyph indices, truncated, counts when
+// it is not 0 and is stored under that key. A pair naming a glyph the file does not list would make
+// readers fail (Phaser throws) or kern against nothing. Characters that share a glyph share its
 // keys: the counter counts each pair of records, and the entry of a key is the one stored last, that
 // of the last record of each glyph. Walking the table's entries for the glyphs in the set gives the
 // same result at a cost that follows the table instead of the square of the set.
-ExportKerning exportKerningPairs(const std::vector<GlyphImageView*>& sorted, const KerningTable& table)
+ExportKerning exportKerningPairs(const std::vector<GlyphImageView*>& exported, const KerningTable& table)
 {
     struct RecordsOfGlyph {
         qint64 count = 0;
         quint16 lastCharID = 0;
     };
     quint16 highestGlyph = 0;
-    for (const GlyphImageView* g : sorted)
+    for (const GlyphImageView* g : exported)
         highestGlyph = std::max(highestGlyph, g->glyph);
     std::vector<RecordsOfGlyph> byGlyph(size_t(highestGlyph) + 1);
-    for (const GlyphImageView* g : sorted) {
+    for (const GlyphImageView* g : exported) {
         RecordsOfGlyph& records = byGlyph[g->glyph];
         ++records.count;
         records.lastCharID = g->charID;
@@ -148,16 +149,18 @@ ExportRecord GlyphGenerator::buildExportRecord(const QString& basePath, const st
     record.textureAtlasSpacing = textureAtlasSpacing;
     record.lineHeight = lineHeight;
     record.base = base();
-    record.scaleW = textureAtlasSize.width;
-    record.scaleH = textureAtlasSize.height;
+    const Size atlasPixels = atlasBitmapSize();
+    record.scaleW = atlasPixels.width;
+    record.scaleH = atlasPixels.height;
     record.imageFileName = lastPathComponent(basePath) + QStringLiteral(".png");
     record.controlFileName = controlFileName;
     record.originalFileName = basePath;
 
+    std::vector<GlyphImageView*> exported;
     for (GlyphImageView* g : sorted) {
-        const bool space = isSpaceCharacterCode(g->charID);
-        if (g->image.isNull() && !space)
+        if (!isExported(*g))
             continue;
+        exported.push_back(g);
 
         // A glyph the font gave no advance (glyph 0) takes the font's own advance for its index,
         // and keeps it for later exports from this generator.
@@ -170,7 +173,7 @@ ExportRecord GlyphGenerator::buildExportRecord(const QString& basePath, const st
 
     // Fixed-width glyphs have no pairs to kern.
     if (exportKerningInfo && !fixedWidthGlyphs) {
-        ExportKerning kerning = kerningTable ? exportKerningPairs(sorted, *kerningTable) : ExportKerning{};
+        ExportKerning kerning = kerningTable ? exportKerningPairs(exported, *kerningTable) : ExportKerning{};
         record.kerningPairs = kerning.pairs;
         record.kerning = std::move(kerning.entries);
     }

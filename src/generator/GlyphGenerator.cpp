@@ -2,6 +2,7 @@
 
 #include "generator/SettingLimits.h"
 #include "generator/StandardOutput.h"
+#include "platform/FontService.h"
 #include "platform/Rounding.h"
 #include "platform/WorkerPool.h"
 #include "project/ExportTypes.h"
@@ -247,14 +248,20 @@ void GlyphGenerator::readFlagsAndFontKeys(const SettingsDictionary& settings)
         currentFont = currentFont.withSize(pointSize);
     currentFontName = settings.stringForKey(QStringLiteral("currentFontName"));
     currentFontSize = intSetting(settings, QStringLiteral("currentFontSize"), 0, kMaxFontSize);
+    // A font the machine lacks reads as the null font, which keeps no size of its own; it stands
+    // at the project's size, so that substitute glyphs come out at the size the project asks for.
+    if (currentFont.isNull())
+        currentFont = Font(nullptr, currentFontSize);
 }
 
 void GlyphGenerator::checkFontPresence() const
 {
     // The workspace stores the family name; the command line stores the name as typed, so a
-    // PostScript name given there counts as missing even though a font was found for it.
+    // PostScript name given there counts as missing even though a font was found for it. A
+    // stand-in answers to the name it stands in for, as the lookup that found it does.
     const bool present = !currentFont.isNull()
-        && (currentFontName == currentFont.displayName() || currentFontName == currentFont.familyName());
+        && (currentFontName == currentFont.displayName() || currentFontName == currentFont.familyName()
+            || FontService::isStandInForFamily(currentFont, currentFontName));
     if (present)
         return;
     if (substituteGlyphs) {
@@ -332,8 +339,11 @@ void GlyphGenerator::readScaledSettings(const SettingsDictionary& settings)
     fontXOffsetDelta = length("fontXOffsetDelta");
     fontYOffsetDelta = length("fontYOffsetDelta");
     // A fixed atlas keeps to the size limit of the search, and has at least one pixel a side so
-    // that its picture can be written.
-    const auto atlasSide = [&](const char* key) { return std::max(double(intTimesScale(key, 0, kMaxAtlasSide)), 1.0); };
+    // that its picture can be written. A scaled side is cut to whole pixels, so that the layout,
+    // the picture and the control file's scaleW and scaleH all work with one size.
+    const auto atlasSide = [&](const char* key) {
+        return std::max(std::trunc(double(intTimesScale(key, 0, kMaxAtlasSide))), 1.0);
+    };
     textureAtlasSize = Size{atlasSide("textureAtlasViewSize_width"), atlasSide("textureAtlasViewSize_height")};
     // Any whole number of degrees is a direction, and no integer is too large for a float.
     fillAngle = float(settings.intValueForKey(QStringLiteral("fillAngle")));
@@ -419,6 +429,23 @@ void GlyphGenerator::printVerboseReport() const
                   .arg(QLatin1String(yesNo(kerningAvailable)), kerningFromGpos ? QStringLiteral(" (GPOS)") : QString());
     report += QStringLiteral("Generate Kerning Info   : %1\n").arg(QLatin1String(yesNo(exportKerningInfo)));
     report += QStringLiteral("----------------------------------------------\n");
+    // A colour the project lacks reads as transparent, so its effect draws nothing at all: a
+    // project without its colour keys writes a blank atlas.
+    const struct {
+        bool drawn;
+        bool present;
+        const char* key;
+    } colours[] = {
+        {fill && fillType == 0, fillColor.has_value(), "fillColor"},
+        {outline && outlineFillType == 0, outlineColor.has_value(), "outlineColor"},
+        {shadow, shadowColor.has_value(), "shadowColor"},
+        {innerShadow, innerShadowColor.has_value(), "innerShadowColor"},
+    };
+    for (const auto& colour : colours) {
+        if (colour.drawn && !colour.present)
+            report += QStringLiteral("WARNING: The project has no %1; that effect draws nothing\n")
+                          .arg(QLatin1String(colour.key));
+    }
     printToStandardOutput(report);
 }
 

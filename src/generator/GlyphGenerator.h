@@ -104,6 +104,8 @@ public:
     void setTextureAtlasSizeToFit();
     void layoutTextureAtlas();
     QImage generateTextureAtlasWithOutline(bool outline) const;
+    // The atlas picture's size in whole pixels, which the control file states as scaleW and scaleH.
+    Size atlasBitmapSize() const;
 
     // Kerning
     void loadKerningTable();

@@ -1,5 +1,6 @@
 #pragma once
-// The order in which the export walks the glyph records: by character code.
+// The order in which the export walks the glyph records (by character code), and which of
+// them it lists.
 
 #include "render/GlyphImageView.h"
 
@@ -25,6 +26,12 @@ inline std::vector<GlyphImageView*> glyphsByCharacterCode(const std::vector<std:
 inline bool isSpaceCharacterCode(quint16 charID)
 {
     return charID == 0x20 || charID == 0xA0 || charID == 0x3000;
+}
+
+// Whether the control file lists the record: it has an image, or it is one of the spaces.
+inline bool isExported(const GlyphImageView& record)
+{
+    return !record.image.isNull() || isSpaceCharacterCode(record.charID);
 }
 
 } // namespace lk

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <utility>
 
@@ -127,6 +128,17 @@ QString sfntName(FT_Face face, FT_UShort nameId)
     return best;
 }
 
+// The first of the names, in the order given, that the name table holds; otherwise the fallback.
+QString firstName(FT_Face face, std::initializer_list<FT_UShort> nameIds, const QString& fallback)
+{
+    for (const FT_UShort nameId : nameIds) {
+        const QString name = sfntName(face, nameId);
+        if (!name.isEmpty())
+            return name;
+    }
+    return fallback;
+}
+
 // Top of the outline of the glyph for a character, in font units; 0 when there is none.
 int outlineTop(FT_Face face, FT_ULong character)
 {
@@ -213,15 +225,22 @@ void FontFace::readInfo()
     info.italic = (m_face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
     info.bold = (m_face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
 
-    const QString typographicFamily = sfntName(m_face, TT_NAME_ID_TYPOGRAPHIC_FAMILY);
-    const QString typographicStyle = sfntName(m_face, TT_NAME_ID_TYPOGRAPHIC_SUBFAMILY);
-    info.familyName = !typographicFamily.isEmpty() ? typographicFamily : QString::fromUtf8(m_face->family_name);
-    info.styleName = !typographicStyle.isEmpty() ? typographicStyle : QString::fromUtf8(m_face->style_name);
-    info.fullName = sfntName(m_face, TT_NAME_ID_FULL_NAME);
-    if (info.fullName.isEmpty())
-        info.fullName = (info.familyName + QLatin1Char(' ') + info.styleName).trimmed();
+    // Names come from the name table as Unicode. FreeType's own family and style names are the
+    // last resort only: it turns every character outside ASCII into '?', so "Café Sans" would
+    // become a family nothing else knows.
+    info.familyName = firstName(m_face, {TT_NAME_ID_TYPOGRAPHIC_FAMILY, TT_NAME_ID_FONT_FAMILY},
+                                QString::fromUtf8(m_face->family_name));
+    // FreeType's style name names the instance of a variable font, which the table's does not.
+    info.styleName = firstName(m_face, {TT_NAME_ID_TYPOGRAPHIC_SUBFAMILY}, QString::fromUtf8(m_face->style_name));
+    info.fullName = firstName(m_face, {TT_NAME_ID_FULL_NAME},
+                              (info.familyName + QLatin1Char(' ') + info.styleName).trimmed());
+    // PostScript names are ASCII by definition, and FreeType's is the one the catalogue finds
+    // fonts by (it also names each instance of a variable font); the name table serves where
+    // FreeType has none.
     if (const char* postScriptName = FT_Get_Postscript_Name(m_face))
         info.postScriptName = QString::fromLatin1(postScriptName);
+    else
+        info.postScriptName = sfntName(m_face, TT_NAME_ID_PS_NAME);
 }
 
 } // namespace lk

@@ -404,6 +404,19 @@ void FontService::registerStandInFontsIfMissing()
     }
 }
 
+bool FontService::isStandInForFamily(const Font& font, const QString& family)
+{
+    if (font.isNull())
+        return false;
+    for (const StandIn& standIn : kStandIns) {
+        if (family == QLatin1String(standIn.family) && facesOfFamily(family).empty()) {
+            const Font standInFont = fontWithPostScriptName(QString::fromLatin1(standIn.postScriptName), 0);
+            return standInFont.filePath() == font.filePath() && standInFont.faceIndex() == font.faceIndex();
+        }
+    }
+    return false;
+}
+
 Font FontService::fallbackFontForCharacter(char16_t unit, const Font& relativeTo)
 {
     if (unit >= 0xD800 && unit <= 0xDFFF)

@@ -57,6 +57,9 @@ public:
     // Registers the application's stand-ins for "Arial", "Arial Narrow" and "Arial Black"
     // for each of those families the machine lacks.
     static void registerStandInFontsIfMissing();
+    // Whether the font is the face a lookup of the family name gives in place of a family the
+    // machine lacks: "Arial" answered by the stand-in counts as Arial.
+    static bool isStandInForFamily(const Font& font, const QString& family);
 
     // A font that has a glyph for the code unit, preferring faces like `relativeTo`;
     // a null Font when nothing installed covers it.

@@ -35,10 +35,13 @@ struct FullResult {
 // past that many bytes, whoever runs the tests (root included): the write fails with EFBIG
 // because SIGXFSZ is ignored, and an ignored signal stays ignored across exec.
 inline FullResult runLetterkilnFully(const QStringList& arguments, const QString& workingDirectory,
-                                     std::optional<rlim_t> fileSizeLimit = std::nullopt)
+                                     std::optional<rlim_t> fileSizeLimit = std::nullopt,
+                                     const std::optional<QProcessEnvironment>& environment = std::nullopt)
 {
     QProcess process;
     process.setWorkingDirectory(workingDirectory);
+    if (environment)
+        process.setProcessEnvironment(*environment);
     if (fileSizeLimit) {
         const rlim_t limit = *fileSizeLimit;
         process.setChildProcessModifier([limit] {

@@ -436,6 +436,10 @@ std::vector<HostileCase> projectCases()
         {.name = "coloursOfTheWrongType",
          .settings = {{"fillColor", "[1, 1, 1, 1]"}, {"outlineColor", "\"black\""}, {"shadowColor", "5"},
                       {"textureAtlasBackgroundColor", "{}"}, {"outline", "true"}, {"shadow", "true"}},
+         // Read as absent, each colour leaves its effect drawing nothing, and the report says so.
+         .lines = {"WARNING: The project has no fillColor; that effect draws nothing",
+                   "WARNING: The project has no outlineColor; that effect draws nothing",
+                   "WARNING: The project has no shadowColor; that effect draws nothing"},
          .controlHas = kBothGlyphs},
         {.name = "classObjectsWithWrongFields",
          .settings = {{"fillColor", R"({"$class": "Color", "rgba": "white"})"},

@@ -1,5 +1,5 @@
 // Byte layout of the binary control file: header, the fixed blocks of a known font, the
-// numeric conversion of every 2-byte field, kerning records and the 8-bit names.
+// numeric conversion of every 2-byte field, kerning records, the info flags and the UTF-8 names.
 
 #include "ExportTestSupport.h"
 
@@ -22,7 +22,7 @@ QByteArray writeBinary(ExportRecord record, const char magic[3], quint8 version)
 std::string hex(const QByteArray& bytes) { return bytes.toHex(' ').toUpper().toStdString(); }
 
 const QByteArray arialInfoBlock =
-    QByteArray::fromHex("01 14 00 00 00 20 00 03 00 64 00 01 01 01 01 01 02 02 00 41 72 69 61 6C 00");
+    QByteArray::fromHex("01 14 00 00 00 20 00 C0 00 64 00 01 01 01 01 01 02 02 00 41 72 69 61 6C 00");
 const QByteArray arialCommonBlock = QByteArray::fromHex("02 0F 00 00 00 25 00 1D 00 00 01 80 00 01 00 80 00 00 00 00");
 const QByteArray hudPageBlock = QByteArray::fromHex("03 08 00 00 00") + QByteArray("hud.png", 8);
 
@@ -92,20 +92,39 @@ TEST(BinaryWriter, KerningRecordsFollowTheMapOrderWithTruncatedAmounts)
                                     "41 00 00 00 56 00 00 00 FF FF");
 }
 
-TEST(BinaryWriter, NamesAreZeroTerminatedLatin1WithOtherCharactersReplaced)
+TEST(BinaryWriter, InfoFlagsAreNumberedFromTheHighBitAsReadersReadThem)
+{
+    // Smooth 0x80 and unicode 0x40 always; italic 0x20 and bold 0x10 as the font is.
+    const struct {
+        bool italic, bold;
+        const char* flags;
+    } cases[] = {{false, false, "C0"}, {true, false, "E0"}, {false, true, "D0"}, {true, true, "F0"}};
+    for (const auto& c : cases) {
+        ExportRecord record = letterARecord(QString());
+        record.isItalic = c.italic;
+        record.isBold = c.bold;
+        EXPECT_EQ(hex(writeBinary(record, "BMF", 3).mid(4 + 5 + 2, 1)), c.flags) << c.italic << c.bold;
+    }
+}
+
+TEST(BinaryWriter, NamesAreZeroTerminatedUtf8)
 {
     ExportRecord record = letterARecord(QString());
-    record.fontFamilyName = QString::fromUtf8("Caf\u00e9 \u2603\U0001F600") + QChar(0) + QStringLiteral("x");
-    record.originalFileName = QString::fromUtf8("/out/h\u00fcd\u4e2d");
+    record.fontFamilyName = QString::fromUtf8("Caf\u00e9 \U0001F600") + QChar(0) + QStringLiteral("x");
+    record.originalFileName = QString::fromUtf8("/out/h\u00fcd\u20ac");
     const QByteArray bytes = writeBinary(record, "BMF", 3);
 
-    // Info: 14 fixed bytes, then one '?' per character Latin-1 lacks (the snowman, the emoji
-    // and the zero character that would end the name early), and the closing zero.
-    EXPECT_EQ(hex(bytes.mid(4, 5)), "01 18 00 00 00");
-    EXPECT_EQ(hex(bytes.mid(4 + 5 + 14, 11)), "43 61 66 E9 20 3F 3F 3F 78 00 02");
-    // Page: "h\xFCd?.png" and its zero.
-    const int page = 4 + 5 + 24 + 20;
-    EXPECT_EQ(hex(bytes.mid(page, 5 + 9 + 1)), "03 09 00 00 00 68 FC 64 3F 2E 70 6E 67 00 04");
+    // Info: 14 fixed bytes, then the name's UTF-8 bytes (a zero character, which would end
+    // the name early, as '?') and the closing zero; the block size counts them all.
+    const QByteArray face = QByteArray("Caf\xC3\xA9 \xF0\x9F\x98\x80?x") + QByteArray(1, '\0');
+    EXPECT_EQ(hex(bytes.mid(4, 5)), hex(QByteArray::fromHex("01") + QByteArray(1, char(14 + face.size()))
+                                        + QByteArray::fromHex("00 00 00")));
+    EXPECT_EQ(hex(bytes.mid(4 + 5 + 14, face.size())), hex(face));
+    // Page: the base name's UTF-8 bytes, ".png" and the zero.
+    const QByteArray page = QByteArray("h\xC3\xBC" "d\xE2\x82\xAC.png") + QByteArray(1, '\0');
+    const qsizetype pageBlock = 4 + 5 + 14 + face.size() + 20;
+    EXPECT_EQ(hex(bytes.mid(pageBlock, 5 + page.size())),
+              hex(QByteArray::fromHex("03") + QByteArray(1, char(page.size())) + QByteArray::fromHex("00 00 00") + page));
 }
 
 } // namespace

@@ -53,7 +53,7 @@ TEST(GoldenFiles, SingleLetterTextAndAgkLinesHaveTheirExactSpacing)
     ASSERT_FALSE(QMBMFontExportAGK::exportWithAttributes(letterARecord(agk), QStringLiteral("txt")));
 
     EXPECT_EQ(fileBytes(text).toStdString(),
-              "info face=\"Arial\" size=32 bold=0 italic=0 charset=\"\" unicode=0 stretchH=100 smooth=1 aa=1 "
+              "info face=\"Arial\" size=32 bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 "
               "padding=1,1,1,1 spacing=2,2\n"
               "common lineHeight=37 base=29 scaleW=256 scaleH=128 pages=1 packed=0\n"
               "page id=0 file=\"hud.png\"\n"

@@ -124,22 +124,22 @@ TEST(AtlasImage, OutlineVariantAddsHardRedFramesAlsoAroundGlyphsWithoutImage)
     EXPECT_TRUE(redNear(13, 14, 23, 28));
 }
 
-TEST(AtlasImage, FractionalAtlasIsSqueezedIntoWholePixels)
+TEST(AtlasImage, FractionalAtlasKeepsItsWholePixelsDrawnOneToOne)
 {
     auto generator = test::makeGenerator();
     generator->textureAtlasSize = Size{153.6, 20};
-    // 51.2 units are exactly 51 pixels once 153.6 units are squeezed into 153.
-    GlyphImageView& left = addRecord(*generator, 'A', 51.2, 10);
+    // The picture is the atlas's whole pixels, the size the control file states; glyphs are
+    // drawn at their frames pixel for pixel, not squeezed.
+    GlyphImageView& left = addRecord(*generator, 'A', 51, 10);
     left.image = test::solidImage(51, 10, QColor(255, 0, 0));
-    left.glyphImageBounds = Rect(0, 0, 51, 10);
-    left.frame = Rect(0, 0, 51.2, 10);
-    GlyphImageView& right = addRecord(*generator, 'B', 51.2, 10);
+    left.frame = Rect(0, 0, 51, 10);
+    GlyphImageView& right = addRecord(*generator, 'B', 51, 10);
     right.image = test::solidImage(51, 10, QColor(0, 255, 0));
-    right.glyphImageBounds = Rect(0, 0, 51, 10);
-    right.frame = Rect(102.4, 10, 51.2, 10);
+    right.frame = Rect(102, 10, 51, 10);
 
     const QImage bitmap = generator->generateTextureAtlasWithOutline(false);
     ASSERT_EQ(bitmap.size(), QSize(153, 20));
+    EXPECT_EQ(generator->atlasBitmapSize(), (Size{153, 20}));
     EXPECT_EQ(pixelAt(bitmap, 0, 0), qRgba(255, 0, 0, 255));
     EXPECT_EQ(pixelAt(bitmap, 50, 9), qRgba(255, 0, 0, 255));
     EXPECT_EQ(qAlpha(pixelAt(bitmap, 51, 5)), 0);

@@ -61,7 +61,8 @@ TEST_F(ExportRecordTest, FontFactsAtlasAndFileNames)
     EXPECT_EQ(record.textureAtlasSpacing, 3);
     EXPECT_EQ(record.lineHeight, generator->getLineHeightForFont());
     EXPECT_EQ(record.base, generator->currentFont.ascender() + generator->currentFont.leading());
-    EXPECT_EQ(record.scaleW, 153.6);
+    // The picture has whole pixels, and the control file states its size.
+    EXPECT_EQ(record.scaleW, 153);
     EXPECT_EQ(record.scaleH, 80);
     EXPECT_EQ(record.imageFileName, QStringLiteral("title.png"));
     EXPECT_EQ(record.originalFileName, kBase);
@@ -238,22 +239,26 @@ TEST_F(ExportRecordTest, KerningOnlyWhenAskedAndPresentEvenWithoutTable)
     EXPECT_EQ(withoutTable.kerningPairs, 0);
 }
 
-TEST_F(ExportRecordTest, KerningAmountsTruncateAndEveryPairIsWalked)
+TEST_F(ExportRecordTest, KerningAmountsTruncateAndOnlyExportedGlyphsArePaired)
 {
     generator->exportKerningInfo = true;
     GlyphImageView& a = placedGlyph(*generator, 'A');
     a.glyph = 36;
     GlyphImageView& v = placedGlyph(*generator, 'V');
     v.glyph = 57;
-    // Without an image and not a space: not exported, but still kerned.
-    GlyphImageView& w = addRecord(*generator, 'W', 0, 0);
-    w.glyph = 58;
+    // Without an image and not a space (a thin space, say): not exported, so not kerned either.
+    GlyphImageView& thin = addRecord(*generator, 0x2009, 0, 0);
+    thin.glyph = 58;
+    // A space without an image is exported, and kerned.
+    GlyphImageView& space = addRecord(*generator, 0x20, 0, 0);
+    space.glyph = 3;
     generator->kerningTable = KerningTable{
         {kerningKey(36, 57), -1.6f}, {kerningKey(57, 36), 0.8f}, {kerningKey(36, 36), 2.9f},
-        {kerningKey(58, 36), -3.0f}, {kerningKey(36, 99), -7.0f}};
+        {kerningKey(58, 36), -3.0f}, {kerningKey(36, 58), -4.0f}, {kerningKey(3, 36), -5.0f},
+        {kerningKey(36, 99), -7.0f}};
 
     const ExportRecord record = build();
-    EXPECT_EQ(record.count, 2);
+    EXPECT_EQ(record.count, 3);
     ASSERT_TRUE(record.kerning.has_value());
     const std::map<quint32, ExportKerningEntry>& kerning = *record.kerning;
     ASSERT_EQ(kerning.size(), 3u);
@@ -263,8 +268,10 @@ TEST_F(ExportRecordTest, KerningAmountsTruncateAndEveryPairIsWalked)
     EXPECT_EQ(av.second, 'V');
     EXPECT_EQ(av.value, -1);
     EXPECT_EQ(kerning.at(kerningKey(36, 36)).value, 2);
-    EXPECT_EQ(kerning.at(kerningKey(58, 36)).first, 'W');
+    EXPECT_EQ(kerning.at(kerningKey(3, 36)).first, 0x20);
     EXPECT_EQ(kerning.count(kerningKey(57, 36)), 0u);
+    EXPECT_EQ(kerning.count(kerningKey(58, 36)), 0u);
+    EXPECT_EQ(kerning.count(kerningKey(36, 58)), 0u);
 }
 
 TEST_F(ExportRecordTest, CharactersSharingAGlyphKeepTheLaterEntryButCountEveryPair)

@@ -69,9 +69,10 @@ const std::vector<SizeCase>& sizeCases()
         {"sameSize", 32, newSize(32), {1.0f, 32, 32, 3, 2, 5, 3, 5, 3, 3, -3, 4, {256, 128}}},
         // Only the reported target size changes.
         {"largerSize", 32, newSize(40), {1.0f, 40, 32, 3, 2, 5, 3, 5, 3, 3, -3, 4, {256, 128}}},
-        // The font stops at 4 points; the pixel settings follow the fraction.
+        // The font stops at 4 points; the pixel settings follow the fraction, and the atlas is
+        // cut to whole pixels.
         {"relativeBelowFloor", 10, relative(0.1f),
-         {0.1f, 4, 4, 0, 0, 0, 0.3f, 5, 0, 0, 0, 0.4f, {25.6f, 12.8f}}},
+         {0.1f, 4, 4, 0, 0, 0, 0.3f, 5, 0, 0, 0, 0.4f, {25, 12}}},
         {"relativeHalf", 32, relative(0.5f), {0.5f, 16, 16, 1, 1, 2, 1.5f, 5, 2, 2, -2, 2, {128, 64}}},
         {"absoluteWinsOverRelative", 32,
          [](SettingsDictionary& s) {

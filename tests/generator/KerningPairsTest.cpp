@@ -1,5 +1,5 @@
-// The export's kerning pairs against their definition: every ordered pair of glyph records in
-// character order looked up in the kerning table. Records that share a glyph (two characters of
+// The export's kerning pairs against their definition: every ordered pair of exported glyph records
+// in character order looked up in the kerning table. Records that share a glyph (two characters of
 // one glyph, or a character stored twice) are where a shortcut could go wrong: the counter
 // counts each pair of records, and a key keeps the entry of the last records.
 
@@ -26,13 +26,14 @@ struct Pairs {
     std::map<quint32, ExportKerningEntry> entries;
 };
 
-// The definition, one look-up per ordered pair of records.
+// The definition, one look-up per ordered pair of exported records.
 Pairs everyOrderedPair(const GlyphGenerator& generator)
 {
     Pairs pairs;
-    const std::vector<GlyphImageView*> sorted = glyphsByCharacterCode(generator.glyphArray);
-    for (const GlyphImageView* a : sorted) {
-        for (const GlyphImageView* b : sorted) {
+    std::vector<GlyphImageView*> exported = glyphsByCharacterCode(generator.glyphArray);
+    std::erase_if(exported, [](const GlyphImageView* g) { return !isExported(*g); });
+    for (const GlyphImageView* a : exported) {
+        for (const GlyphImageView* b : exported) {
             const KerningKey key = kerningKey(a->glyph, b->glyph);
             const auto found = generator.kerningTable->find(key);
             const int amount = found == generator.kerningTable->end() ? 0 : truncateToInt32(found->second);
@@ -104,6 +105,7 @@ TEST_P(KerningPairsTest, AreThoseOfEveryOrderedPairOfRecords)
         settings.setValue(QStringLiteral("includedGlyphs"), kernedScripts());
     GlyphGenerator generator(settings);
     generator.updateGlyphCache();
+    generator.generateGlyphs();
     ASSERT_TRUE(generator.kerningTable.has_value());
 
     const Pairs expected = everyOrderedPair(generator);
@@ -140,6 +142,7 @@ TEST(KerningPairs, SharedGlyphsCountEveryPairAndKeepTheLastCharacters)
     settings.setValue(QStringLiteral("includedGlyphs"), QStringLiteral("A \u00A0"));
     GlyphGenerator generator(settings);
     generator.updateGlyphCache();
+    generator.generateGlyphs();
     const quint16 a = font.glyphIndexForCharacter('A'), blank = font.glyphIndexForCharacter(0x20);
     // Liberation Sans kerns "A " and " A".
     ASSERT_NE(truncateToInt32(generator.kerningTable->at(kerningKey(a, blank))), 0);
@@ -163,9 +166,11 @@ TEST(KerningPairs, CounterStopsAtTheLargestNumberTheControlFilesHold)
     generator->exportKerningInfo = true;
     generator->kerningTable = KerningTable{{kerningKey(7, 7), -2.0f}};
     constexpr int kRecords = 46341;
+    const Image picture(QImage(1, 1, QImage::Format_RGBA8888_Premultiplied));
     for (int i = 0; i < kRecords; ++i) {
         generator->glyphArray.push_back(std::make_unique<GlyphImageView>(quint16(7), quint16('x'), QStringLiteral("x"),
                                                                          generator->currentFont));
+        generator->glyphArray.back()->image = picture;
     }
     const ExportRecord record = generator->buildExportRecord(QStringLiteral("/tmp/k"), QStringLiteral("/tmp/k.fnt"));
     EXPECT_EQ(record.kerningPairs, std::numeric_limits<int>::max());

@@ -79,6 +79,23 @@ TEST(Font, NamesAndTraits)
     }
 }
 
+TEST(Font, NamesOutsideAsciiAreReadFromTheNameTable)
+{
+    // The fixture has no typographic family, so the family comes from the family name entry,
+    // which FreeType alone would give as "Caf? Sans".
+    const Font cafe = openFont(QStringLiteral(LETTERKILN_FIXTURE_DIR "/fonts/CafeSans.ttf"), 12);
+    ASSERT_FALSE(cafe.isNull());
+    EXPECT_EQ(cafe.familyName(), QStringLiteral("Caf\u00e9 Sans"));
+    EXPECT_EQ(cafe.displayName(), QStringLiteral("Caf\u00e9 Sans Book"));
+    EXPECT_EQ(cafe.postScriptName(), QStringLiteral("CafeSans"));
+    EXPECT_EQ(cafe.styleName(), QStringLiteral("Book"));
+
+    ASSERT_TRUE(FontService::registerFontFile(QStringLiteral(LETTERKILN_FIXTURE_DIR "/fonts/CafeSans.ttf")));
+    const Font found = FontService::fontWithName(QStringLiteral("Caf\u00e9 Sans"), 12);
+    EXPECT_EQ(found, cafe);
+    EXPECT_EQ(found.familyName(), QStringLiteral("Caf\u00e9 Sans"));
+}
+
 TEST(Font, GlyphIndexForCodeUnits)
 {
     const Font font = openFont(dejaVuSansPath(), 24);
