@@ -202,6 +202,17 @@ inline FontFacts parseTextControlFile(const QByteArray& bytes)
     return facts;
 }
 
+// Text and binary layouts start from the same single-precision value: the text rounds it to
+// the nearest integer, the binary truncates it toward zero. Whole values (positions, sizes,
+// the rounded-up yoffset, kerning amounts) agree exactly; fractional ones (xoffset, xadvance,
+// lineHeight, base) may lie one apart, and then on the side away from zero.
+inline bool agrees(int rounded, int read, bool truncates)
+{
+    if (!truncates)
+        return rounded == read;
+    return rounded == read || (rounded == read + 1 && rounded > 0) || (rounded == read - 1 && rounded < 0);
+}
+
 // The readers as game tool chains run them; "lua" loads the file with lua5.4's dofile, the
 // others are the npm BMFont readers (text, xml, binary, and skf for the SpriteKit header).
 inline std::optional<QJsonObject> readWithRealReader(const QString& kind, const QString& path,

@@ -180,19 +180,7 @@ protected:
 
 QTemporaryDir* ExportedFormats::folder_ = nullptr;
 
-// Text and binary layouts start from the same single-precision value: the text rounds it to
-// the nearest integer, the binary truncates it toward zero. Whole values (positions, sizes,
-// the rounded-up yoffset, kerning amounts) agree exactly; fractional ones (xoffset, xadvance,
-// lineHeight, base) may lie one apart, and then on the side away from zero.
-bool agrees(int rounded, int read, bool truncates)
-{
-    if (!truncates)
-        return rounded == read;
-    return rounded == read || (rounded == read + 1 && rounded > 0) || (rounded == read - 1 && rounded < 0);
-}
-
-// The smooth, unicode and packed flags are left out: the binary layouts store them as bits,
-// which the binary reader numbers from the other end of the byte than the writer does.
+// The smooth and packed flags are left out: the text layouts state them as constants.
 void expectSameFont(const FontFacts& read, const FontFacts& expected, const Format& format)
 {
     const bool lua = QByteArray(format.reader) == "lua";
@@ -204,8 +192,8 @@ void expectSameFont(const FontFacts& read, const FontFacts& expected, const Form
     EXPECT_EQ(read.page, expected.page);
     EXPECT_EQ(read.scaleW, expected.scaleW);
     EXPECT_EQ(read.scaleH, expected.scaleH);
-    EXPECT_PRED3(agrees, expected.lineHeight, read.lineHeight, truncates);
-    EXPECT_PRED3(agrees, expected.base, read.base, truncates);
+    EXPECT_PRED3(test::agrees, expected.lineHeight, read.lineHeight, truncates);
+    EXPECT_PRED3(test::agrees, expected.base, read.base, truncates);
 
     ASSERT_EQ(read.chars.size(), expected.chars.size());
     for (qsizetype i = 0; i < expected.chars.size(); ++i) {
@@ -218,8 +206,8 @@ void expectSameFont(const FontFacts& read, const FontFacts& expected, const Form
         EXPECT_EQ(r.width, e.width);
         EXPECT_EQ(r.height, e.height);
         EXPECT_EQ(r.yoffset, e.yoffset);
-        EXPECT_PRED3(agrees, e.xoffset, r.xoffset, truncates);
-        EXPECT_PRED3(agrees, e.xadvance, r.xadvance, truncates);
+        EXPECT_PRED3(test::agrees, e.xoffset, r.xoffset, truncates);
+        EXPECT_PRED3(test::agrees, e.xadvance, r.xadvance, truncates);
         EXPECT_EQ(r.page, 0);
         EXPECT_EQ(r.chnl, 0);
         if (lua) {
