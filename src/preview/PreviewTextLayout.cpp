@@ -35,8 +35,8 @@ PreviewTextLayout layoutPreviewText(const PreviewTextInput& input)
     QHash<quint16, const std::shared_ptr<GlyphImageView>*> byCharacter;
     byCharacter.reserve(qsizetype(input.records.size()));
     for (const std::shared_ptr<GlyphImageView>& record : input.records) {
-        // The export leaves out glyphs without a picture, but the spaces.
-        if (record && (!record->image.isNull() || isSpaceCharacterCode(record->charID)))
+        // Only what the control file lists can be set.
+        if (record && isExported(*record))
             byCharacter.insert(record->charID, &record);
     }
 
