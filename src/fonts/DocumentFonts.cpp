@@ -239,6 +239,31 @@ void DocumentFonts::setSelectedTypeface(const QString& styleName)
     }
 }
 
+void DocumentFonts::setFont(const Font& font, quint64 continuousSession)
+{
+    if (font.isNull())
+        return;
+    if (font.postScriptName() != currentFont().postScriptName())
+        // The project's size follows the font's without a step of its own.
+        setProjectFont(font, tr("Change Font"));
+    else if (font.pointSize() != model().valueForKey(kCurrentFontSize).toDouble())
+        model().setValue(kCurrentFontSize, font.pointSize(), continuousSession);
+}
+
+void DocumentFonts::increaseFontSize()
+{
+    const double size = model().valueForKey(kCurrentFontSize).toDouble() + 1;
+    if (size <= kMaxStepSize)
+        model().setValue(kCurrentFontSize, size);
+}
+
+void DocumentFonts::decreaseFontSize()
+{
+    const double size = model().valueForKey(kCurrentFontSize).toDouble() - 1;
+    if (size >= kMinStepSize)
+        model().setValue(kCurrentFontSize, size);
+}
+
 std::optional<DocumentFonts::Alert> DocumentFonts::loadFontFromURL(const QString& path)
 {
     const QString warning = tr("WARNING");

@@ -51,6 +51,17 @@ public:
     // The user chose a face of the entry on show: the project font becomes that face.
     void setSelectedTypeface(const QString& styleName);
     void setSelectedBlock(int index);
+    // A font chosen outside the font list (the font panel): only what differs from the project's
+    // font is stored, a new face as one "Change Font" step (at the font's size), a new size alone
+    // as a currentFontSize step (size steps of one continuous session merge, see Model::setValue).
+    // The same face at the same size changes nothing.
+    void setFont(const Font& font, quint64 continuousSession = 0);
+    // The Bigger and Smaller commands: one point up when the result is at most kMaxStepSize, one
+    // point down when it is at least kMinStepSize; otherwise nothing (4.5 does not step down).
+    static constexpr double kMinStepSize = 4;
+    static constexpr double kMaxStepSize = 1000;
+    void increaseFontSize();
+    void decreaseFontSize();
     // Building a family's blocks takes a moment; the character panel shows its progress.
     void setBlockBuildProgress(QMFontEntry::Progress progress) { m_blockProgress = std::move(progress); }
 

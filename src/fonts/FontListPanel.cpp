@@ -2,6 +2,7 @@
 
 #include "fonts/DocumentFonts.h"
 #include "fonts/FontListModel.h"
+#include "fonts/FontPanel.h"
 #include "workspace/MainWindow.h"
 #include "workspace/MyDocument.h"
 
@@ -63,6 +64,9 @@ FontListPanel::FontListPanel(MyDocument& document, MainWindow& window)
     connect(&m_fonts, &DocumentFonts::selectedTypefaceChanged, this, &FontListPanel::showSelectedTypeface);
     connect(&m_fonts, &DocumentFonts::alertRequested, &window, &MainWindow::showAlert);
     window.provideCommand(window.actions().loadFont, [this] { loadFont(); });
+    window.provideCommand(window.actions().biggerFont, [this] { m_fonts.increaseFontSize(); });
+    window.provideCommand(window.actions().smallerFont, [this] { m_fonts.decreaseFontSize(); });
+    window.provideCommand(window.actions().showFonts, [this] { FontPanel::forDocument(m_document).show(&m_window); });
     showSelectedFont(m_fonts.selectedFont());
 }
 

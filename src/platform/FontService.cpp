@@ -25,7 +25,10 @@ namespace {
 struct FaceRecord {
     QStringList families; // fontconfig puts the typographic family first
     QStringList fullNames;
-    QString style;
+    // fontconfig pairs the style names with the family names: a condensed face is "Condensed" in
+    // "DejaVu Sans" and "Book" in "DejaVu Sans Condensed".
+    QStringList styles;
+    QString style; // the first
     QString postScriptName;
     QString file;
     int index = 0;
@@ -35,6 +38,7 @@ struct FaceRecord {
     bool monospace = false;
 
     QString family() const { return families.value(0); }
+    QString styleInFamily(const QString& name) const { return styles.value(families.indexOf(name), style); }
 };
 
 // How far a face is from the plain face of its family: normal width, regular weight,
@@ -148,7 +152,8 @@ private:
         if (r.file.isEmpty() || r.families.isEmpty())
             return;
         r.fullNames = patternStrings(pattern, FC_FULLNAME);
-        r.style = patternStrings(pattern, FC_STYLE).value(0);
+        r.styles = patternStrings(pattern, FC_STYLE);
+        r.style = r.styles.value(0);
         r.postScriptName = patternStrings(pattern, FC_POSTSCRIPT_NAME).value(0);
         r.index = patternInteger(pattern, FC_INDEX, 0);
         r.weight = patternInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
@@ -325,6 +330,13 @@ Font FontService::fontWithFamily(const QString& family, double pointSize)
             return fontWithPostScriptName(QString::fromLatin1(standIn.postScriptName), pointSize);
     }
     return Font();
+}
+
+Font FontService::fontWithFamilyAndStyle(const QString& family, const QString& styleName, double pointSize)
+{
+    std::vector<FaceRecord> faces = facesOfFamily(family);
+    std::erase_if(faces, [&](const FaceRecord& r) { return r.styleInFamily(family) != styleName; });
+    return openFirst(faces, pointSize);
 }
 
 namespace {

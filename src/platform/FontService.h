@@ -39,6 +39,9 @@ public:
     static Font fontWithName(const QString& name, double pointSize);
     static Font fontWithPostScriptName(const QString& postScriptName, double pointSize);
     static Font fontWithFamily(const QString& family, double pointSize);
+    // The face of the family whose style name is exactly this; a face listed under several family
+    // names has a style name in each ("DejaVu Sans" "Condensed" is "DejaVu Sans Condensed" "Book").
+    static Font fontWithFamilyAndStyle(const QString& family, const QString& styleName, double pointSize);
 
     // Font files are regular files of at most kMaxFontFileBytes, of which at most the first
     // kMaxFacesPerFile faces are read; the largest collections in use hold a few dozen.

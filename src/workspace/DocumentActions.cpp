@@ -76,8 +76,8 @@ void fillRecentMenu(QMenu* menu, MainWindow* window)
 QList<QAction*> DocumentActions::documentCommands() const
 {
     return {save,      saveAs,      saveCopy,    revertToSaved, browseVersions, loadFont,
-            exportFiles, exportSettings, showInFileManager, copyPath, undo,    redo,          showAtlas,      showPreview,
-            showCharacters, zoomActualSize, zoomIn, zoomOut,     zoomToFit};
+            exportFiles, exportSettings, showInFileManager, copyPath, undo,    redo,          showFonts,      biggerFont,
+            smallerFont, showAtlas, showPreview, showCharacters, zoomActualSize, zoomIn, zoomOut, zoomToFit};
 }
 
 DocumentActions buildMenus(MainWindow& window)
@@ -138,6 +138,16 @@ DocumentActions buildMenus(MainWindow& window)
     QObject::connect(a.copy, &QAction::triggered, w, [] { sendToFocusWidget("copy"); });
     QObject::connect(a.paste, &QAction::triggered, w, [] { sendToFocusWidget("paste"); });
     QObject::connect(a.selectAll, &QAction::triggered, w, [] { sendToFocusWidget("selectAll"); });
+
+    // Ctrl++ and Ctrl+- zoom; the size steps take the word processors' Ctrl+Shift+> and Ctrl+Shift+<.
+    QMenu* format = bar->addMenu(MainWindow::tr("F&ormat"));
+    QMenu* font = format->addMenu(MainWindow::tr("&Font"));
+    a.showFonts = addPanelCommand(font, MainWindow::tr("Show &Fonts"), QKeySequence(Qt::CTRL | Qt::Key_T));
+    font->addSeparator();
+    a.biggerFont = addPanelCommand(font, MainWindow::tr("&Bigger"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Greater));
+    a.smallerFont = addPanelCommand(font, MainWindow::tr("&Smaller"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Less));
+    // Shortcuts of a submenu's actions reach the window only once the submenu has been shown.
+    w->addActions({a.showFonts, a.biggerFont, a.smallerFont});
 
     QMenu* view = bar->addMenu(MainWindow::tr("&View"));
     a.showAtlas = addCommand(view, MainWindow::tr("Texture &Atlas"), QKeySequence(Qt::CTRL | Qt::Key_1));

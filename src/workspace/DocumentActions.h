@@ -37,6 +37,10 @@ struct DocumentActions {
     QAction* copy = nullptr;
     QAction* paste = nullptr;
     QAction* selectAll = nullptr;
+    // Format > Font
+    QAction* showFonts = nullptr;
+    QAction* biggerFont = nullptr;
+    QAction* smallerFont = nullptr;
     // View
     QAction* showAtlas = nullptr;
     QAction* showPreview = nullptr;
