@@ -116,6 +116,7 @@ void DocumentFonts::documentWillTakeSettingsIntoUse()
         if (savedSize > 0)
             model().setValue(kCurrentFontSize, savedSize);
     } else {
+        substituteMissingProjectFont();
         Q_EMIT fontLoaded(currentFont());
     }
     readIncludedGlyphs();
@@ -128,6 +129,25 @@ void DocumentFonts::documentWillTakeSettingsIntoUse()
         records = recordsFromString(text);
     }
     storeIncludedGlyphs(std::move(records), QString());
+}
+
+void DocumentFonts::substituteMissingProjectFont()
+{
+    if (!currentFont().isNull())
+        return;
+    // A project made on another machine may name a font this one lacks. It opens with the stand-in
+    // for "Arial" at the project's size, so that its glyphs show, and the alert says so. Taking the
+    // substitute is not an edit: the file keeps its font until the user saves.
+    const QString missing = model().valueForKey(kCurrentFontName).toString();
+    const Font substitute =
+        FontService::fontWithFamily(QStringLiteral("Arial"), model().valueForKey(kCurrentFontSize).toDouble());
+    if (substitute.isNull())
+        return;
+    m_document.withoutUndoRegistration(
+        [&] { model().setValue(kCurrentFont, QVariant::fromValue(substitute)); });
+    Q_EMIT alertRequested(tr("WARNING"),
+                          tr("Font '%1' missing from system, substitute font '%2' will be used")
+                              .arg(missing, substitute.familyName()));
 }
 
 void DocumentFonts::settingChanged(const QString& key, const QVariant&, const QVariant& newValue)

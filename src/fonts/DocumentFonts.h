@@ -108,6 +108,7 @@ private:
     Model& model();
     Font currentFont();
     void documentWillTakeSettingsIntoUse();
+    void substituteMissingProjectFont();
     void settingChanged(const QString& key, const QVariant& oldValue, const QVariant& newValue);
     void currentFontChanged(const Font& font);
     void currentFontSizeChanged(double size);

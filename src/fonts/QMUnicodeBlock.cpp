@@ -1,6 +1,7 @@
 #include "fonts/QMUnicodeBlock.h"
 
 #include "platform/DiagnosticLog.h"
+#include "platform/Resources.h"
 
 #include <QFile>
 #include <cctype>
@@ -48,7 +49,7 @@ std::vector<QMUnicodeBlock> parseUnicodeBlockList(const QByteArray& text)
 
 QString unicodeBlockListPath()
 {
-    return QStringLiteral(LETTERKILN_RESOURCE_DIR "/UnicodeBlocks.txt");
+    return resourcePath(QStringLiteral("UnicodeBlocks.txt"));
 }
 
 QMUnicodeBlockList readUnicodeBlockList()

@@ -106,7 +106,7 @@ bool addGlyphPictures(FileSet& files, const std::vector<GlyphImageView*>& glyphs
         if (glyph.image.isNull())
             return;
         const QString path = folder + QLatin1Char('/') + QString::number(glyph.charID) + nameSuffix;
-        files.add(path, glyphPictureData(glyph));
+        files.addSideBySide(path, glyphPictureData(glyph), i);
     });
     return true;
 }

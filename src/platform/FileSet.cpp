@@ -117,19 +117,34 @@ FileSet::~FileSet()
 
 bool FileSet::add(const QString& path, const QByteArray& bytes, Place place)
 {
+    return write(path, bytes, place, std::nullopt);
+}
+
+bool FileSet::addSideBySide(const QString& path, const QByteArray& bytes, qsizetype index)
+{
+    return write(path, bytes, Place::InOrder, index);
+}
+
+bool FileSet::mayWrite(std::optional<qsizetype> index) const
+{
+    return !m_failure || (index && m_failureIndex && *index < *m_failureIndex);
+}
+
+bool FileSet::write(const QString& path, const QByteArray& bytes, Place place, std::optional<qsizetype> index)
+{
     {
         std::lock_guard<std::mutex> guard(m_mutex);
-        if (m_failure)
+        if (!mayWrite(index))
             return false;
     }
     if (const std::optional<int> problem = targetProblem(path)) {
-        fail(path, systemError(*problem));
+        fail(path, systemError(*problem), index);
         return false;
     }
     QString temporary;
     const int fd = createTemporary(folderOf(path), temporary);
     if (fd < 0) {
-        fail(path, systemError(-fd));
+        fail(path, systemError(-fd), index);
         return false;
     }
     int error = writeAll(fd, bytes);
@@ -137,7 +152,7 @@ bool FileSet::add(const QString& path, const QByteArray& bytes, Place place)
         error = errno;
     if (error != 0) {
         ::unlink(encoded(temporary).constData());
-        fail(path, systemError(error));
+        fail(path, systemError(error), index);
         return false;
     }
     std::lock_guard<std::mutex> guard(m_mutex);
@@ -182,11 +197,13 @@ std::optional<FileWriteFailure> FileSet::failure() const
     return m_failure;
 }
 
-void FileSet::fail(const QString& path, const QString& reason)
+void FileSet::fail(const QString& path, const QString& reason, std::optional<qsizetype> index)
 {
     std::lock_guard<std::mutex> guard(m_mutex);
-    if (!m_failure)
+    if (mayWrite(index)) {
         m_failure = FileWriteFailure{path, reason};
+        m_failureIndex = index;
+    }
 }
 
 void FileSet::removeTemporaries()

@@ -36,6 +36,10 @@ public:
     // Writes the bytes to a temporary file beside the target. May be called from several threads
     // at once. After the first failure nothing more is written; false from then on.
     bool add(const QString& path, const QByteArray& bytes, Place place = Place::InOrder);
+    // The same for files written side by side, the index giving each its place among them. Of
+    // their failures the one kept is that of the lowest index, whichever thread met its own
+    // first, so that the failure told does not depend on timing.
+    bool addSideBySide(const QString& path, const QByteArray& bytes, qsizetype index);
     // Renames the temporary files into place. False, with nothing renamed, after a failed add.
     bool commit();
     // The first failure, if any.
@@ -47,12 +51,16 @@ private:
         QString temporary;
         Place place;
     };
-    void fail(const QString& path, const QString& reason);
+    bool write(const QString& path, const QByteArray& bytes, Place place, std::optional<qsizetype> index);
+    // Whether an add may still write: none failed yet, or only side-by-side ones placed after it.
+    bool mayWrite(std::optional<qsizetype> index) const;
+    void fail(const QString& path, const QString& reason, std::optional<qsizetype> index);
     void removeTemporaries();
 
     mutable std::mutex m_mutex;
     std::vector<Staged> m_staged;
     std::optional<FileWriteFailure> m_failure;
+    std::optional<qsizetype> m_failureIndex; // set when a side-by-side add failed
 };
 
 } // namespace lk

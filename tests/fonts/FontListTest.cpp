@@ -214,6 +214,45 @@ private Q_SLOTS:
         QCOMPARE(currentFont(o).pointSize(), 64.0);
         QVERIFY(!currentFont(o).isNull());
     }
+
+    void aProjectWhoseFontIsMissingOpensWithTheSubstituteAndSaysSo()
+    {
+        // The letters project as another machine saved it, with a font this one lacks.
+        QFile fixture(test::workspaceFixture(QStringLiteral("letters.LetterkilnProject")));
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        QByteArray text = fixture.readAll();
+        text.replace("\"DejaVuSans\"", "\"NowhereGrotesk-Regular\"").replace("DejaVu Sans", "Nowhere Grotesk");
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("elsewhere.LetterkilnProject"));
+        QFile copy(path);
+        QVERIFY(copy.open(QIODevice::WriteOnly));
+        copy.write(text);
+        copy.close();
+
+        MainWindow* window = QMDocumentController::shared().openDocument(path);
+        QVERIFY(window);
+        QMessageBox* alert = nullptr;
+        QVERIFY(QTest::qWaitFor([&] { return (alert = shownAlert(window)); }, 2000));
+        const Font standIn = FontService::fontWithFamily(QStringLiteral("Arial"), 32);
+        QCOMPARE(alert->windowTitle(), QStringLiteral("WARNING"));
+        QCOMPARE(alert->text(), QStringLiteral("Font 'Nowhere Grotesk' missing from system, substitute font '%1' will be used")
+                                    .arg(standIn.familyName()));
+        alert->close();
+
+        // The glyphs show in the substitute at the project's size; nothing is saved or undoable.
+        Model& model = window->document().model();
+        const Font font = model.valueForKey(QStringLiteral("currentFont")).value<Font>();
+        QCOMPARE(font.postScriptName(), standIn.postScriptName());
+        QCOMPARE(font.pointSize(), 32.0);
+        QVERIFY(!window->document().isEdited());
+        QCOMPARE(window->document().undoStack().count(), 0);
+        DocumentGlyphCache& cache = window->document().glyphCache();
+        QVERIFY(QTest::qWaitFor([&] { return cache.isIdle(); }, 20000));
+        const DocumentGlyphCache::Record letter = test::glyphRecord(window->document(), u'a');
+        QVERIFY(letter && letter->width > 0);
+        copy.open(QIODevice::ReadOnly);
+        QCOMPARE(copy.readAll(), text);
+    }
 };
 
 LK_REGISTER_WORKSPACE_TEST(FontListTest);

@@ -141,10 +141,9 @@ TEST(ExportDriver, PlainFileInPlaceOfTheFolderKeepsTheWholeExportOut)
     GlyphGenerator generator(letterProject(6, base));
     generator.generateGlyphOutput();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    // The glyph pictures are written side by side, so the one named is whichever failed first.
-    const std::string failure = generator.exportFailure.value_or(QString()).toStdString();
-    EXPECT_EQ(failure.rfind("Could not write '" + base.toStdString() + ".atlas/", 0), 0u) << failure;
-    EXPECT_TRUE(failure.ends_with(".png': Not a directory")) << failure;
+    // The glyph pictures are written side by side; the failure told is the first in code order.
+    EXPECT_EQ(generator.exportFailure.value_or(QString()).toStdString(),
+              "Could not write '" + base.toStdString() + ".atlas/65.png': Not a directory");
     EXPECT_EQ(filesIn(dir.path()), (std::set<std::string>{"B.atlas"}));
     EXPECT_EQ(bytesOf(base + QStringLiteral(".atlas")), QByteArray("not a folder"));
 }

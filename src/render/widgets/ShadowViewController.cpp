@@ -2,6 +2,7 @@
 
 #include "platform/FontService.h"
 #include "platform/GraphicsContext.h"
+#include "platform/Resources.h"
 #include "render/PathAdditions.h"
 #include "render/widgets/Checkerboard.h"
 #include "render/widgets/LightSourceImage.h"
@@ -27,7 +28,7 @@ BezierPath sampleLetter(int viewWidth, int viewHeight)
     Font font = FontService::fontWithFamily(QStringLiteral("Arial Black"), 72);
     if (font.isNull()) {
         const QList<Font> fromFile =
-            FontService::fontsFromFile(QStringLiteral(LETTERKILN_BUILD_RESOURCE_DIR "/fonts/Arial Black.ttf"), 72);
+            FontService::fontsFromFile(resourcePath(QStringLiteral("fonts/Arial Black.ttf")), 72);
         if (!fromFile.isEmpty())
             font = fromFile.first();
     }
