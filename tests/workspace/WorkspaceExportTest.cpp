@@ -4,6 +4,8 @@
 #include "workspace/ExportTestSupport.h"
 #include "workspace/WorkspaceTestSupport.h"
 
+#include "platform/FontService.h"
+
 #include <QDirIterator>
 #include <QProcess>
 
@@ -210,7 +212,7 @@ private Q_SLOTS:
     void aMissingFontFailsTheConfigurationAndTheApplicationGoesOn()
     {
         QTemporaryDir temp;
-        // The default project with a font no machine has; it does not substitute.
+        // The default project with a font no machine has; it does not substitute glyphs.
         QByteArray project = fileBytes(defaultProjectPath());
         QVERIFY(project.contains("\"substituteGlyphs\": false"));
         project.replace("\"DejaVu Sans\"", "\"No Such Font Anywhere\"").replace("\"DejaVuSans\"", "\"NoSuchFontAnywhere\"");
@@ -220,12 +222,22 @@ private Q_SLOTS:
         file.write(project);
         file.close();
 
+        // Opening said that the font is missing and took the stand-in: the export uses it.
         MainWindow* window = QMDocumentController::shared().openDocument(missingFontProject);
         QVERIFY(window);
-        closeAlerts(); // opening may say that the font is missing
+        QVERIFY(QTest::qWaitFor([&] { return !openAlerts().isEmpty(); }, 2000));
+        closeAlerts();
         const QString folder = temp.filePath(QStringLiteral("out"));
         QDir().mkpath(folder);
         giveExports(*window, {exportConfig(QStringLiteral("font"), 0)}, folder);
+        QCOMPARE(exportAndWait(*exportCommandsOf(*window)).value(0).kind, ConfigurationOutcome::Exported);
+        const Font standIn = FontService::fontWithFamily(QStringLiteral("Arial"), 48);
+        QVERIFY(fileBytes(folder + QStringLiteral("/font.fnt")).contains("face=\"" + standIn.familyName().toUtf8() + '"'));
+
+        // A font name that names nothing here (the command line's test) fails the configuration alone.
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        window->document().model().setValue(QStringLiteral("currentFontName"), QStringLiteral("No Such Font Anywhere"));
         const QList<ConfigurationOutcome> outcomes = exportAndWait(*exportCommandsOf(*window));
         QCOMPARE(outcomes.size(), 1);
         QCOMPARE(outcomes[0].kind, ConfigurationOutcome::Failed);
