@@ -10,11 +10,12 @@
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFontMetrics>
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 
 namespace lk {
 
@@ -23,8 +24,11 @@ PreviewControlBar::PreviewControlBar(MyDocument& document, PreviewView& view, QW
     , m_document(document)
     , m_view(view)
 {
-    auto* layout = new QGridLayout(this);
+    // The sample text above two rows of controls, so that the bar fits beside both side panels.
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 4, 6, 4);
+    auto* sizeRow = new QHBoxLayout;
+    auto* optionRow = new QHBoxLayout;
 
     m_textField = new QPlainTextEdit;
     m_textField->setObjectName(QStringLiteral("previewTextField"));
@@ -32,7 +36,9 @@ PreviewControlBar::PreviewControlBar(MyDocument& document, PreviewView& view, QW
     m_textField->setTabChangesFocus(true);
     m_textField->setFixedHeight(QFontMetrics(m_textField->font()).lineSpacing() * 3);
     m_textField->installEventFilter(this);
-    layout->addWidget(m_textField, 0, 0, 1, 8);
+    layout->addWidget(m_textField);
+    layout->addLayout(sizeRow);
+    layout->addLayout(optionRow);
 
     m_sizeMenu = new QComboBox;
     m_sizeMenu->setObjectName(QStringLiteral("previewSizePopup"));
@@ -41,15 +47,15 @@ PreviewControlBar::PreviewControlBar(MyDocument& document, PreviewView& view, QW
         m_sizeMenu->addItem(QStringLiteral("%1 \u00d7 %2").arg(size.width()).arg(size.height()));
     }
     m_sizeMenu->addItem(tr("Background Picture"));
-    layout->addWidget(m_sizeMenu, 1, 0);
+    sizeRow->addWidget(m_sizeMenu);
 
-    layout->addWidget(new QLabel(tr("Rotation")), 1, 1);
+    sizeRow->addWidget(new QLabel(tr("Rotation")));
     m_rotation = new QDoubleSpinBox;
     m_rotation->setObjectName(QStringLiteral("textRotationField"));
     m_rotation->setRange(-360, 720);
     m_rotation->setDecimals(1);
     m_rotation->setKeyboardTracking(false);
-    layout->addWidget(m_rotation, 1, 2);
+    sizeRow->addWidget(m_rotation);
 
     m_kerning = new QCheckBox(tr("Kerning"));
     m_guides = new QCheckBox(tr("Guides"));
@@ -59,11 +65,13 @@ PreviewControlBar::PreviewControlBar(MyDocument& document, PreviewView& view, QW
     m_clearImage = new QPushButton(tr("Clear Background"));
     m_clearImage->setObjectName(QStringLiteral("clearImageButton"));
     m_clearImage->setEnabled(false);
-    layout->addWidget(m_kerning, 1, 3);
-    layout->addWidget(m_guides, 1, 4);
-    layout->addWidget(m_defaultLineHeight, 1, 5);
-    layout->addWidget(m_centre, 1, 6);
-    layout->addWidget(m_clearImage, 1, 7);
+    sizeRow->addWidget(m_centre);
+    sizeRow->addWidget(m_clearImage);
+    sizeRow->addStretch(1);
+    optionRow->addWidget(m_kerning);
+    optionRow->addWidget(m_guides);
+    optionRow->addWidget(m_defaultLineHeight);
+    optionRow->addStretch(1);
 
     Model& model = document.model();
     connect(m_textField, &QPlainTextEdit::textChanged, this, [this] { m_view.setPreviewText(m_textField->toPlainText()); });

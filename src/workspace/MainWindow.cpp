@@ -40,7 +40,6 @@ MainWindow::MainWindow(std::unique_ptr<MyDocument> document, QWidget* parent)
     m_columns->setStretchFactor(0, 0);
     m_columns->setStretchFactor(1, 1);
     m_columns->setStretchFactor(2, 0);
-    m_columns->setSizes({230, 560, 270});
     contentLayout->addWidget(m_columns, 1);
     setCentralWidget(m_content);
 
@@ -56,6 +55,8 @@ MainWindow::MainWindow(std::unique_ptr<MyDocument> document, QWidget* parent)
     m_toolPanels->setCurrentIndex(StylePanel);
     setScrollView(m_textureScrollView);
     resize(1060, 700);
+    // After the panels are shown: showing a column hands it only its size hint.
+    m_columns->setSizes({230, 560, 270});
 
     connect(m_document.get(), &MyDocument::editedChanged, this, &QWidget::setWindowModified);
     connect(m_document.get(), &MyDocument::filePathChanged, this, &MainWindow::updateWindowTitle);
