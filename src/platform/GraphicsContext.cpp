@@ -18,6 +18,38 @@ namespace lk {
 
 namespace {
 
+// Qt clips to a path of four corners, as a glyph such as "I" or "-" gives, as to a rectangle of
+// whole pixels, rounding its edges: an inside outline or an inner shadow through it would then
+// lose the glyph's partly covered rows and columns. A corner added halfway along the first edge
+// keeps the shape and makes Qt rasterize it smoothly like any other. Whole-pixel rectangles
+// lose nothing to the rounding and keep Qt's quicker way.
+QPainterPath clipPathKeepingFractionalEdges(const QPainterPath& path)
+{
+    const int count = path.elementCount();
+    if (count < 4 || count > 5 || !path.elementAt(1).isLineTo())
+        return path;
+    bool wholePixels = true;
+    for (int i = 0; i < count; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        wholePixels = wholePixels && e.x == std::round(e.x) && e.y == std::round(e.y);
+    }
+    if (wholePixels)
+        return path;
+    QPainterPath split;
+    split.setFillRule(path.fillRule());
+    const QPointF first = path.elementAt(0), second = path.elementAt(1);
+    split.moveTo(first);
+    split.lineTo((first + second) / 2);
+    for (int i = 1; i < count; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo())
+            split.moveTo(e);
+        else
+            split.lineTo(e);
+    }
+    return split;
+}
+
 double clamp01(double v)
 {
     return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0);
@@ -565,14 +597,14 @@ void GraphicsContext::strokeRect(const Rect& r, double lineWidth)
 
 void GraphicsContext::clipToPath(const BezierPath& path)
 {
-    d->state.clip.push_back(d->userToDevice.map(path.toQPainterPath(true)));
+    d->state.clip.push_back(clipPathKeepingFractionalEdges(d->userToDevice.map(path.toQPainterPath(true))));
 }
 
 void GraphicsContext::clipToRect(const Rect& r)
 {
     QPainterPath rect;
     rect.addRect(toQRectF(r));
-    d->state.clip.push_back(d->userToDevice.map(rect));
+    d->state.clip.push_back(clipPathKeepingFractionalEdges(d->userToDevice.map(rect)));
 }
 
 void GraphicsContext::drawLinearGradient(const Gradient& gradient, const Rect& r, double angleDegrees)

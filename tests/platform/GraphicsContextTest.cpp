@@ -272,6 +272,46 @@ TEST(GraphicsContext, ClipsIntersectAndAnEvenOddRingLeavesItsHoleOut)
     EXPECT_EQ(pixelAt(c, 16, 3), qRgb(0, 0, 0)); // outside the second clip: still the first fill
 }
 
+// A glyph such as "I" or "-" is a plain rectangle, four corners in the font's order; clipping to it
+// must smooth its fractional edges as it does any other shape's, whatever the drawing's
+// compositing, or a fill or an inside outline through it gets hard edges.
+TEST(GraphicsContext, ARectangularClipSmoothsItsFractionalEdges)
+{
+    const Rect bar(2.25, 2.5, 5.5, 5);
+    BezierPath corners;
+    corners.moveTo({bar.x(), bar.maxY()});
+    corners.lineTo({bar.maxX(), bar.maxY()});
+    corners.lineTo({bar.maxX(), bar.y()});
+    corners.lineTo({bar.x(), bar.y()});
+    corners.closePath();
+    enum class Form { Corners, RectanglePath, ClipRect };
+    const std::pair<const char*, CompositingOperation> modes[] = {{"source over", CompositingOperation::SourceOver},
+                                                                   {"plus", CompositingOperation::Plus}};
+    for (const Form form : {Form::Corners, Form::RectanglePath, Form::ClipRect})
+    for (const bool inWholePixels : {false, true})
+    for (const auto& [modeName, mode] : modes) {
+        SCOPED_TRACE(int(form));
+        SCOPED_TRACE(inWholePixels ? "inside a whole-pixel clip" : "alone");
+        SCOPED_TRACE(modeName);
+        GraphicsContext c(10, 10);
+        if (inWholePixels)
+            c.clipToRect(Rect(1, 1, 8, 8));
+        if (form == Form::Corners)
+            c.clipToPath(corners);
+        else if (form == Form::RectanglePath)
+            c.clipToPath(rectPath(bar));
+        else
+            c.clipToRect(bar);
+        c.setCompositingOperation(mode);
+        c.fillPath(rectPath(Rect(0, 0, 10, 10)));
+        EXPECT_NEAR(alphaAt(c, 4, 2), 128, 3); // bottom edge: half the row
+        EXPECT_NEAR(alphaAt(c, 4, 7), 128, 3); // top edge
+        EXPECT_NEAR(alphaAt(c, 2, 4), 191, 3); // left edge: three quarters of the column
+        EXPECT_NEAR(alphaAt(c, 7, 4), 191, 3); // right edge
+        EXPECT_EQ(alphaAt(c, 4, 4), 255);
+    }
+}
+
 TEST(GraphicsContext, LinearGradientRunsAlongTheAngleFromFirstToLastStop)
 {
     const Gradient redToBlue({{0, kRed}, {1, kBlue}});

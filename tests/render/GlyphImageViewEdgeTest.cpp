@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace lk {
 namespace {
 
@@ -150,6 +152,63 @@ TEST(GlyphImageViewEdges, AnInnerShadowKeepsItsColourToTheGlyphsEdge)
         EXPECT_EQ(pixelAt(record->scratchImage, x, 18), (Pixel{0, 0, 0, 255})) << x;
         EXPECT_EQ(pixelAt(record->scratchImage, x, 16), (Pixel{255, 255, 255, 255})) << x;
     }
+}
+
+// Glyphs that are plain rectangles ("I", "-", "|") keep their partly covered rows and columns under
+// every effect drawn through the glyph's shape: each edge pixel is as opaque as the fill alone
+// makes it.
+TEST(GlyphImageViewEdges, ARectangularGlyphKeepsItsPartlyCoveredEdgesUnderEveryEffect)
+{
+    const Font font = dejaVuSans(48);
+    ASSERT_FALSE(font.isNull());
+    struct Effect {
+        const char* name;
+        std::function<void(SettingsDictionary&)> apply;
+    };
+    const Effect effects[] = {
+        {"inside outline", [](SettingsDictionary&) {}},
+        {"inside gradient outline", [](SettingsDictionary& d) { d.setIntValue(1, QStringLiteral("outlineFillType")); }},
+        {"inner shadow",
+         [](SettingsDictionary& d) {
+             d.setBoolValue(false, QStringLiteral("outline"));
+             d.setBoolValue(true, QStringLiteral("innerShadow"));
+             d.setFloatValue(-2, QStringLiteral("innerShadowOffsetY"));
+             d.setFloatValue(1, QStringLiteral("innerShadowBlurRadius"));
+             setColor(d, "innerShadowColor", Color{0, 0, 0, 1});
+         }},
+        {"gradient fill",
+         [](SettingsDictionary& d) {
+             d.setBoolValue(false, QStringLiteral("outline"));
+             d.setIntValue(1, QStringLiteral("fillType"));
+             setGradient(d, "fillGradient", test::twoStopGradient(kWhite, kNavy));
+         }},
+    };
+    for (const Effect& effect : effects)
+        for (char16_t c : {u'I', u'-', u'|'}) {
+            SettingsDictionary d = filledWithOutline(1, 1);
+            effect.apply(d);
+            const Image styled = renderedGlyph(font, c, d);
+            const Image fillOnly = renderedGlyph(font, c, [&] {
+                SettingsDictionary plain = d;
+                plain.setBoolValue(false, QStringLiteral("outline"));
+                plain.setBoolValue(false, QStringLiteral("innerShadow"));
+                plain.setIntValue(0, QStringLiteral("fillType"));
+                return plain;
+            }());
+            ASSERT_EQ(styled.pixelWidth(), fillOnly.pixelWidth());
+            ASSERT_EQ(styled.pixelHeight(), fillOnly.pixelHeight());
+            int edges = 0, worst = 0;
+            for (int y = 0; y < fillOnly.pixelHeight(); ++y)
+                for (int x = 0; x < fillOnly.pixelWidth(); ++x) {
+                    const int a = pixelAt(fillOnly, x, y).a;
+                    if (a > 0 && a < 250) {
+                        ++edges;
+                        worst = std::max(worst, std::abs(pixelAt(styled, x, y).a - a));
+                    }
+                }
+            EXPECT_GT(edges, 0) << effect.name << " " << char(c);
+            EXPECT_LE(worst, 3) << effect.name << " " << char(c);
+        }
 }
 
 } // namespace
