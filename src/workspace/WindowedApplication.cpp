@@ -5,11 +5,34 @@
 #include "workspace/QMDocumentController.h"
 
 #include <QApplication>
+#include <cstdio>
 
 namespace lk {
 
+namespace {
+
+// Without a display Qt would end the process with an abort; a build server that runs the program
+// without a switch gets one line saying what to do instead.
+bool hasDisplay()
+{
+#if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+#else
+    return true;
+#endif
+}
+
+} // namespace
+
 int windowedApplicationMain(int argc, char** argv)
 {
+    if (!hasDisplay()) {
+        std::fputs("letterkiln: no display to open the window on; give a switch such as -v to generate on "
+                   "the command line (letterkiln -h lists them)\n",
+                   stderr);
+        return 1;
+    }
     QApplication application(argc, argv);
     const BundleInformation bundle = applicationBundle();
     QApplication::setApplicationName(bundle.name);

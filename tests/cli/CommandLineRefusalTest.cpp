@@ -148,6 +148,24 @@ TEST(CommandLineEntry, withoutAnySwitchTheWindowedApplicationStarts)
     }
 }
 
+TEST(CommandLineEntry, withoutADisplayTheWindowedRoadSaysWhatToDo)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(LETTERKILN_BINARY),
+                  {test::cliFixture(QStringLiteral("basic.LetterkilnProject")), QStringLiteral("/tmp/out")});
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_EQ(process.readAllStandardError().toStdString(),
+              "letterkiln: no display to open the window on; give a switch such as -v to generate on the command "
+              "line (letterkiln -h lists them)\n");
+    EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
+}
+
 TEST(CommandLineEntry, aProjectFileThatIsNoProjectIsRefusedWithOneLine)
 {
     QTemporaryDir tmp;
