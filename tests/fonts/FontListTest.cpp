@@ -218,16 +218,11 @@ private Q_SLOTS:
     void aProjectWhoseFontIsMissingOpensWithTheSubstituteAndSaysSo()
     {
         // The letters project as another machine saved it, with a font this one lacks.
-        QFile fixture(test::workspaceFixture(QStringLiteral("letters.LetterkilnProject")));
-        QVERIFY(fixture.open(QIODevice::ReadOnly));
-        QByteArray text = fixture.readAll();
-        text.replace("\"DejaVuSans\"", "\"NowhereGrotesk-Regular\"").replace("DejaVu Sans", "Nowhere Grotesk");
         QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("elsewhere.LetterkilnProject"));
-        QFile copy(path);
-        QVERIFY(copy.open(QIODevice::WriteOnly));
-        copy.write(text);
-        copy.close();
+        const QString path = test::copyWithFontMissingHere(test::workspaceFixture(QStringLiteral("letters.LetterkilnProject")),
+                                                           folder.path(), QStringLiteral("Nowhere Grotesk"));
+        QVERIFY(!path.isEmpty());
+        const QByteArray saved = test::fileBytes(path);
 
         MainWindow* window = QMDocumentController::shared().openDocument(path);
         QVERIFY(window);
@@ -250,8 +245,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return cache.isIdle(); }, 20000));
         const DocumentGlyphCache::Record letter = test::glyphRecord(window->document(), u'a');
         QVERIFY(letter && letter->width > 0);
-        copy.open(QIODevice::ReadOnly);
-        QCOMPARE(copy.readAll(), text);
+        QCOMPARE(test::fileBytes(path), saved);
     }
 };
 

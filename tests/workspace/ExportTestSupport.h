@@ -98,10 +98,4 @@ inline void closeAllWindows()
     QTest::qWait(0);
 }
 
-inline QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace lk::test

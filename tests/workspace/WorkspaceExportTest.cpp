@@ -213,14 +213,10 @@ private Q_SLOTS:
     {
         QTemporaryDir temp;
         // The default project with a font no machine has; it does not substitute glyphs.
-        QByteArray project = fileBytes(defaultProjectPath());
-        QVERIFY(project.contains("\"substituteGlyphs\": false"));
-        project.replace("\"DejaVu Sans\"", "\"No Such Font Anywhere\"").replace("\"DejaVuSans\"", "\"NoSuchFontAnywhere\"");
-        const QString missingFontProject = temp.filePath(QStringLiteral("missing-font.LetterkilnProject"));
-        QFile file(missingFontProject);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(project);
-        file.close();
+        QVERIFY(fileBytes(defaultProjectPath()).contains("\"substituteGlyphs\": false"));
+        const QString missingFontProject =
+            test::copyWithFontMissingHere(defaultProjectPath(), temp.path(), QStringLiteral("No Such Font Anywhere"));
+        QVERIFY(!missingFontProject.isEmpty());
 
         // Opening said that the font is missing and took the stand-in: the export uses it.
         MainWindow* window = QMDocumentController::shared().openDocument(missingFontProject);
