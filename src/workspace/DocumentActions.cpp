@@ -139,13 +139,14 @@ DocumentActions buildMenus(MainWindow& window)
     QObject::connect(a.paste, &QAction::triggered, w, [] { sendToFocusWidget("paste"); });
     QObject::connect(a.selectAll, &QAction::triggered, w, [] { sendToFocusWidget("selectAll"); });
 
-    // Ctrl++ and Ctrl+- zoom; the size steps take the word processors' Ctrl+Shift+> and Ctrl+Shift+<.
+    // Ctrl++ and Ctrl+- zoom; the size steps take the word processors' Ctrl+Shift+> and Ctrl+Shift+<,
+    // which Qt names by the symbol the keys give: Ctrl+> and Ctrl+<.
     QMenu* format = bar->addMenu(MainWindow::tr("F&ormat"));
     QMenu* font = format->addMenu(MainWindow::tr("&Font"));
     a.showFonts = addPanelCommand(font, MainWindow::tr("Show &Fonts"), QKeySequence(Qt::CTRL | Qt::Key_T));
     font->addSeparator();
-    a.biggerFont = addPanelCommand(font, MainWindow::tr("&Bigger"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Greater));
-    a.smallerFont = addPanelCommand(font, MainWindow::tr("&Smaller"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Less));
+    a.biggerFont = addPanelCommand(font, MainWindow::tr("&Bigger"), QKeySequence(Qt::CTRL | Qt::Key_Greater));
+    a.smallerFont = addPanelCommand(font, MainWindow::tr("&Smaller"), QKeySequence(Qt::CTRL | Qt::Key_Less));
     // Shortcuts of a submenu's actions reach the window only once the submenu has been shown.
     w->addActions({a.showFonts, a.biggerFont, a.smallerFont});
 

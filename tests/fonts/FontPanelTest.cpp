@@ -84,10 +84,11 @@ private Q_SLOTS:
             setSizeWithoutStep(window, c.from);
             QCOMPARE(currentFont(window).pointSize(), c.from);
             const int steps = stack.index();
+            // Ctrl+Shift+. and Ctrl+Shift+, as the window system reports them: the symbol, Control alone.
             if (c.bigger)
-                QTest::keyClick(window, Qt::Key_Greater, Qt::ControlModifier | Qt::ShiftModifier);
+                QTest::keyClick(window, Qt::Key_Greater, Qt::ControlModifier);
             else
-                QTest::keyClick(window, Qt::Key_Less, Qt::ControlModifier | Qt::ShiftModifier);
+                QTest::keyClick(window, Qt::Key_Less, Qt::ControlModifier);
             QVERIFY2(currentFontSize(window) == c.to, name);
             // The font follows the size in the same step.
             QVERIFY2(currentFont(window).pointSize() == c.to, name);
@@ -101,7 +102,7 @@ private Q_SLOTS:
             stack.undo();
             QVERIFY2(currentFontSize(window) == c.from && currentFont(window).pointSize() == c.from, name);
         }
-        QCOMPARE(window->actions().biggerFont->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+>")));
+        QCOMPARE(window->actions().biggerFont->shortcut(), QKeySequence(QStringLiteral("Ctrl+>")));
     }
 
     void thePanelFollowsTheProjectFontWithoutWritingItBack()
@@ -127,7 +128,7 @@ private Q_SLOTS:
         QCOMPARE(dialog->currentFont().pointSize(), 20);
         QCOMPARE(sizeField(dialog)->text(), QStringLiteral("20"));
         QCOMPARE(stack.count(), 1);
-        QTest::keyClick(window, Qt::Key_Greater, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(window, Qt::Key_Greater, Qt::ControlModifier);
         QCOMPARE(dialog->currentFont().pointSize(), 21);
         QCOMPARE(stack.count(), 2);
         stack.undo();
