@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QVariant>
 #include <cstdlib>
+#include <ctime>
 #include <malloc.h>
 #include <memory>
 #include <string>
@@ -164,6 +165,13 @@ void reportGlyphsAndMemory(benchmark::State& state, qint64 glyphsPerIteration)
                                                      benchmark::Counter::kIsIterationInvariantRate
                                                          | benchmark::Counter::kInvert);
     state.counters["peak_MB"] = peakMemoryMegabytes();
+}
+
+double threadCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 } // namespace lk::bench

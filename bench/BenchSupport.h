@@ -37,6 +37,10 @@ int allCores();
 void resetPeakMemory();
 double peakMemoryMegabytes();
 
+// The processor time the calling thread has used, in milliseconds: a stall's own cost, whatever
+// else the machine is running.
+double threadCpuMilliseconds();
+
 // Wall time is what a build pipeline waits for; the counters add time per glyph and peak memory.
 void reportGlyphsAndMemory(benchmark::State& state, qint64 glyphsPerIteration);
 

@@ -13,6 +13,7 @@
 #include "workspace/MyDocument.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
@@ -44,6 +45,15 @@ private:
     QList<FontService::FamilyMembers> m_families;
 };
 
+// Shows the widget and lets the window system map it: before that, a repaint draws nothing.
+void showMapped(QWidget& widget)
+{
+    widget.show();
+    QDeadlineTimer deadline(2000);
+    while (!widget.testAttribute(Qt::WA_Mapped) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 // From a new document to the font list drawn: the catalogue, the sorted model, the first paint
 // (which reads the fonts of the rows in view).
 void BM_FontListOpen(benchmark::State& state)
@@ -59,7 +69,7 @@ void BM_FontListOpen(benchmark::State& state)
         view.setModel(&filter);
         view.resize(230, 600);
         view.horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-        view.show();
+        showMapped(view);
         view.viewport()->repaint();
         benchmark::DoNotOptimize(model.rowCount());
     }
@@ -69,15 +79,18 @@ void BM_FontListOpen(benchmark::State& state)
 BENCHMARK(BM_FontListOpen)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // One block holding every character of DejaVu Sans in the plane, shown in a grid of the panel's
-// size; each iteration scrolls one page down (back to the top at the end) and draws it.
-void BM_GridScrollPage(benchmark::State& state)
+// size; each iteration scrolls it from the top to the end a page at a time, drawing every page.
+// The slowest page is the longest the main thread is held while scrolling.
+void BM_GridScrollBlock(benchmark::State& state)
 {
     auto blocks = std::make_shared<const std::vector<QMUnicodeBlock>>(
         std::vector<QMUnicodeBlock>{{QStringLiteral("Everything"), 0x0000, 0xFFFF}});
     DocumentFonts::setCatalogueSource(nullptr, blocks);
     MyDocument document;
-    document.windowDidLoad();
+    // Made before the settings are taken into use, as the window's panels make it, so that it
+    // follows the project font to its catalogue entry.
     DocumentFonts& fonts = DocumentFonts::of(document);
+    document.windowDidLoad();
     fonts.setSelectedBlock(0);
     GlyphGridModel model(fonts);
     QMGlyphSelectionTableView view;
@@ -85,20 +98,31 @@ void BM_GridScrollPage(benchmark::State& state)
     view.setItemDelegate(new GlyphCellDelegate(&view));
     view.verticalHeader()->setDefaultSectionSize(int(fonts.selectedFont()->lineHeight()));
     view.resize(360, 560);
-    view.show();
+    showMapped(view);
     QScrollBar* bar = view.verticalScrollBar();
     double slowest = 0;
+    double slowestCpu = 0;
+    int pages = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        bar->setValue(bar->value() >= bar->maximum() ? 0 : bar->value() + bar->pageStep());
-        view.viewport()->repaint();
-        slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        bar->setValue(0);
+        pages = 0;
+        do {
+            const auto start = std::chrono::steady_clock::now();
+            const double startCpu = threadCpuMilliseconds();
+            bar->setValue(bar->value() + bar->pageStep());
+            view.viewport()->repaint();
+            ++pages;
+            slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            slowestCpu = std::max(slowestCpu, threadCpuMilliseconds() - startCpu);
+        } while (bar->value() < bar->maximum());
     }
     state.counters["cells"] = double(fonts.selectedFont()->selectedBlock()->cells.size());
+    state.counters["pages"] = pages;
     state.counters["slowest_page_ms"] = slowest;
+    state.counters["slowest_page_cpu_ms"] = slowestCpu;
     DocumentFonts::setCatalogueSource(nullptr);
 }
-BENCHMARK(BM_GridScrollPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridScrollBlock)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

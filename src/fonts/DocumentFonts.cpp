@@ -7,8 +7,6 @@
 #include "workspace/MyDocument.h"
 
 #include <QFileInfo>
-#include <QFontDatabase>
-#include <QGuiApplication>
 
 namespace lk {
 
@@ -303,10 +301,9 @@ std::optional<DocumentFonts::Alert> DocumentFonts::loadFontFromURL(const QString
     if (fonts.isEmpty())
         return Alert{warning, tr("That font file type is not supported!") + QLatin1Char('\n') + path};
 
-    // Our renderer finds the faces through fontconfig, Qt's widgets through their own database.
-    FontService::registerFontFile(path);
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        QFontDatabase::addApplicationFont(path);
+    // Our renderer finds the faces through fontconfig, Qt's widgets through their own database. A
+    // file refused there (one claiming more faces than are read) is still the project's font.
+    FontService::registerFontFileForProcess(path);
 
     const Font font = fonts.first();
     fontItems();

@@ -6,6 +6,8 @@
 #include "platform/Resources.h"
 
 #include <QFile>
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <algorithm>
 #include <map>
@@ -135,6 +137,14 @@ public:
             return false;
         m_registered.insert(canonicalPath);
         return true;
+    }
+
+    void forgetRegisteredFiles()
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        if (m_config)
+            FcConfigAppFontClear(m_config);
+        m_registered.clear();
     }
 
 private:
@@ -404,6 +414,22 @@ bool FontService::registerFontFile(const QString& path)
     if (!isSupportedFontFile(path) || FontFace::faceCountInFile(path) > kMaxFacesPerFile)
         return false;
     return Catalogue::shared().registerFile(QFileInfo(path).canonicalFilePath());
+}
+
+bool FontService::registerFontFileForProcess(const QString& path)
+{
+    if (!registerFontFile(path))
+        return false;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QFontDatabase::addApplicationFont(path);
+    return true;
+}
+
+void FontService::forgetRegisteredFontFiles()
+{
+    Catalogue::shared().forgetRegisteredFiles();
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QFontDatabase::removeAllApplicationFonts();
 }
 
 void FontService::registerStandInFontsIfMissing()

@@ -56,6 +56,11 @@ public:
     static Font fontFromFile(const QString& path, const QString& postScriptName, double pointSize);
     // Makes a file's faces findable by name for the rest of this process.
     static bool registerFontFile(const QString& path);
+    // The same, and, where a QGuiApplication runs, for Qt's font database too, so that Qt's widgets
+    // (the font dialog) list the faces. Qt is told only of a file registered here.
+    static bool registerFontFileForProcess(const QString& path);
+    // Forgets every registered file (the registration fuzz target registers one file per input).
+    static void forgetRegisteredFontFiles();
 
     // Registers the application's stand-ins for "Arial", "Arial Narrow" and "Arial Black"
     // for each of those families the machine lacks.
