@@ -55,28 +55,43 @@ void showMapped(QWidget& widget)
 }
 
 // From a new document to the font list drawn: the catalogue, the sorted model, the first paint
-// (which reads the fonts of the rows in view).
+// (which reads the fonts of the rows in view). Returns the number of families listed.
+int openFontList()
+{
+    MyDocument document;
+    DocumentFonts& fonts = DocumentFonts::of(document);
+    FontListModel model(fonts);
+    QSortFilterProxyModel filter;
+    filter.setSourceModel(&model);
+    QTableView view;
+    view.setModel(&filter);
+    view.resize(230, 600);
+    view.horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    showMapped(view);
+    view.viewport()->repaint();
+    return model.rowCount();
+}
+
 void BM_FontListOpen(benchmark::State& state)
 {
     DocumentFonts::setCatalogueSource(std::make_shared<ManyFamilies>(int(state.range(0))));
-    for (auto _ : state) {
-        MyDocument document;
-        DocumentFonts& fonts = DocumentFonts::of(document);
-        FontListModel model(fonts);
-        QSortFilterProxyModel filter;
-        filter.setSourceModel(&model);
-        QTableView view;
-        view.setModel(&filter);
-        view.resize(230, 600);
-        view.horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-        showMapped(view);
-        view.viewport()->repaint();
-        benchmark::DoNotOptimize(model.rowCount());
-    }
+    int families = 0;
+    for (auto _ : state)
+        families = openFontList();
     DocumentFonts::setCatalogueSource(nullptr);
-    state.counters["families"] = double(state.range(0));
+    state.counters["families"] = families;
 }
 BENCHMARK(BM_FontListOpen)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The same on the machine's own fonts, fontconfig's walk of every installed face included.
+void BM_FontListOpenInstalled(benchmark::State& state)
+{
+    int families = 0;
+    for (auto _ : state)
+        families = openFontList();
+    state.counters["families"] = families;
+}
+BENCHMARK(BM_FontListOpenInstalled)->Unit(benchmark::kMillisecond);
 
 // One block holding every character of DejaVu Sans in the plane, shown in a grid of the panel's
 // size; each iteration scrolls it from the top to the end a page at a time, drawing every page.
