@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFontDatabase>
 #include <QMessageBox>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -185,6 +186,7 @@ private Q_SLOTS:
             {"truncated.ttf", truncated},
         };
         const QStringList familiesBefore = FontService::availableFontFamilies();
+        const QStringList toolkitFamiliesBefore = QFontDatabase::families();
         for (const auto& c : cases) {
             const QString path = folder.filePath(QString::fromLatin1(c.name));
             QFile file(path);
@@ -201,6 +203,7 @@ private Q_SLOTS:
             QTest::qWait(0);
         }
         QCOMPARE(FontService::availableFontFamilies(), familiesBefore);
+        QCOMPARE(QFontDatabase::families(), toolkitFamiliesBefore);
         QCOMPARE(currentFont(o).postScriptName(), QStringLiteral("DejaVuSans"));
         QCOMPARE(o.window->document().undoStack().count(), 0);
 
