@@ -148,13 +148,18 @@ void Model::setMetricValue(const QVariant& value, const QString& character, cons
 
 void Model::storeMetricValue(const QString& character, const QString& key, const QVariant& value)
 {
-    const QVariant stored = m_dictionary.value(kGlyphMetricsKey);
-    QVariantMap metrics = stored.typeId() == QMetaType::QVariantMap ? stored.toMap() : QVariantMap();
     QVariantMap entry = metricsForCharacter(character);
     if (value.isValid())
         entry.insert(key, value);
     else
         entry.remove(key);
+    // The map leaves the dictionary while it changes, so that it is not shared and the insert
+    // does not copy the entries of every other glyph: resetting thousands of glyphs one entry at
+    // a time would otherwise copy the whole map each time.
+    QVariant stored = m_dictionary.value(kGlyphMetricsKey);
+    m_dictionary.remove(kGlyphMetricsKey);
+    QVariantMap metrics = stored.typeId() == QMetaType::QVariantMap ? stored.toMap() : QVariantMap();
+    stored = QVariant();
     metrics.insert(character, entry);
     m_dictionary.setValue(kGlyphMetricsKey, metrics);
     Q_EMIT metricValueChanged(character, key, value);

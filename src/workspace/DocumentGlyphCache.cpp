@@ -216,6 +216,7 @@ void DocumentGlyphCache::finishCacheFill(const std::shared_ptr<FillResult>& resu
         if (metricsAdded)
             m_document.withoutUndoRegistration([&] { model.setValue(QStringLiteral("glyphMetrics"), metrics); });
         dropRecordsNotIn(result->includedCharacters);
+        m_recordsByCharacter.clear();
         for (const Record& record : m_glyphArray)
             applyStoredMetrics(*record);
     }
@@ -238,6 +239,7 @@ void DocumentGlyphCache::dropRecordsNotIn(const QSet<quint16>& included)
     if (m_selectedGlyph && !included.contains(m_selectedGlyph->charID))
         setSelectedGlyph(nullptr);
     m_glyphArray.erase(removed, m_glyphArray.end());
+    m_recordsByCharacter.clear();
     m_layoutNeeded = true;
 }
 
@@ -266,6 +268,7 @@ void DocumentGlyphCache::clearGlyphCache()
     supersedeRunningRender();
     setSelectedGlyph(nullptr);
     m_glyphArray.clear();
+    m_recordsByCharacter.clear();
     Q_EMIT glyphCacheCleared();
     requestAtlasRedraw();
 }

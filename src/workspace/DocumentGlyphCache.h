@@ -16,6 +16,7 @@
 #include "platform/Geometry.h"
 #include "render/GlyphImageView.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -160,8 +161,13 @@ private:
     // so a running render skips its remaining glyphs.
     void supersedeRunningRender() { m_generation.fetch_add(1, std::memory_order_acq_rel); }
 
+    // The records of one character, from an index made on first use after the records changed:
+    // a stored change looks its records up, and a reset of thousands of glyphs makes as many.
+    const Records& recordsOfCharacter(const QString& character);
+
     MyDocument& m_document;
     Records m_glyphArray;
+    QHash<QString, Records> m_recordsByCharacter; // empty until asked; cleared when records change
     Record m_selectedGlyph;
     std::optional<KerningTable> m_kerningTable;
     Font m_currentFont;

@@ -99,15 +99,24 @@ void DocumentGlyphCache::resetAllGlyphImages()
     stack.endMacro();
 }
 
+const DocumentGlyphCache::Records& DocumentGlyphCache::recordsOfCharacter(const QString& character)
+{
+    if (m_recordsByCharacter.isEmpty()) {
+        for (const Record& record : m_glyphArray)
+            m_recordsByCharacter[record->character].push_back(record);
+    }
+    static const Records none;
+    const auto found = m_recordsByCharacter.constFind(character);
+    return found == m_recordsByCharacter.constEnd() ? none : *found;
+}
+
 void DocumentGlyphCache::storedMetricChanged(const QString& character, const QString& key)
 {
     const QVariantMap stored = m_document.model().metricsForCharacter(character);
     const SettingsDictionary entry(stored);
     bool pictureChanged = false;
     bool backToTheFont = false;
-    for (const Record& record : m_glyphArray) {
-        if (record->character != character)
-            continue;
+    for (const Record& record : recordsOfCharacter(character)) {
         if (key == kXAdvanceDelta)
             record->xAdvanceDelta = entry.doubleValueForKey(key);
         else if (key == kXOffsetDelta)
