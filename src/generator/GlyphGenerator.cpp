@@ -139,10 +139,7 @@ void refuseGlyphBitmapsBeyondTheLimit(const GlyphGenerator& generator)
     const GlyphMemoryPlan plan = generator.glyphMemoryPlan();
     if (plan.workers > 0)
         return;
-    const auto mebibytes = [](double bytes) { return sizeText(std::ceil(bytes / (1024 * 1024))); };
-    printAndRefuse(QStringLiteral("The glyph bitmaps could need %1 MiB, more than the %2 MiB one run may use: "
-                                  "lower the font size, the number of glyphs, the padding, the outline or the shadow\n")
-                       .arg(mebibytes(plan.bytesWithOneWorker), mebibytes(kMaxGlyphPixelsInAll * 4)));
+    printAndRefuse(GlyphGenerator::glyphMemoryRefusal(plan) + QLatin1Char('\n'));
 }
 
 // Glyphs the renderer refused draw nothing and are left out of the atlas and the control file.
@@ -172,6 +169,14 @@ GlyphMemoryPlan GlyphGenerator::glyphMemoryPlan() const
             pixels.push_back(glyphBitmapPixelsAtMost(record->metrics.size, room));
     }
     return lk::glyphMemoryPlan(pixels, workerThreadCount());
+}
+
+QString GlyphGenerator::glyphMemoryRefusal(const GlyphMemoryPlan& plan)
+{
+    const auto mebibytes = [](double bytes) { return sizeText(std::ceil(bytes / (1024 * 1024))); };
+    return QStringLiteral("The glyph bitmaps could need %1 MiB, more than the %2 MiB one run may use: "
+                          "lower the font size, the number of glyphs, the padding, the outline or the shadow")
+        .arg(mebibytes(plan.bytesWithOneWorker), mebibytes(kMaxGlyphPixelsInAll * 4));
 }
 
 GlyphBitmapRoom GlyphGenerator::glyphBitmapRoom() const

@@ -94,6 +94,8 @@ public:
     GlyphBitmapRoom glyphBitmapRoom() const;
     // The glyph memory this run needs and how many glyphs may render side by side within it.
     GlyphMemoryPlan glyphMemoryPlan() const;
+    // The one line that refuses a run whose plan has no room for even one render (no workers).
+    static QString glyphMemoryRefusal(const GlyphMemoryPlan& plan);
 
     // Line metrics
     double getLineHeightForFont() const;

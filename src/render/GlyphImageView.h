@@ -96,6 +96,13 @@ public:
     // drop shadow's, when the render made room for it, and whatever more the ink needed. Padding,
     // the one-pixel lead and the outline's room are left to the consumers.
     Point offsetRoom;
+    // The window's copy of `image` in the pixel order screens are painted in (ARGB32 premultiplied),
+    // made where the glyph rendered, and the `cacheKey()` of the picture it was made from: a window
+    // paints hundreds of glyphs at a time, and converting each one as it is drawn cost more than
+    // the drawing. Anything else changes `image` only, so a copy whose key no longer matches is
+    // ignored. Empty outside the window.
+    QImage screenImage;
+    qint64 screenImageSource = 0;
 
 private:
     // Works out the bitmap size and moves currentGlyphPath to its place in it.

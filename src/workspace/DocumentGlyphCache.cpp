@@ -37,6 +37,22 @@ SettingsDictionary workerSettings(const SettingsDictionary& settings)
     return copy;
 }
 
+QString glyphsTooLargeText(int count)
+{
+    const double side = GlyphImageView::kMaxBitmapSide;
+    const double pixels = GlyphImageView::kMaxBitmapPixels;
+    if (count == 1)
+        return DocumentGlyphCache::tr("1 glyph would need a bitmap of more than %1 pixels a side or %2 in all; "
+                                      "it is left out")
+            .arg(side)
+            .arg(pixels, 0, 'f', 0);
+    return DocumentGlyphCache::tr("%1 glyphs would need bitmaps of more than %2 pixels a side or %3 in all; they "
+                                  "are left out")
+        .arg(count)
+        .arg(side)
+        .arg(pixels, 0, 'f', 0);
+}
+
 bool hasIncludedGlyphs(const SettingsDictionary& settings)
 {
     const QVariant stored = settings.value(QStringLiteral("includedGlyphsArray"));
@@ -79,6 +95,8 @@ void takeRenderResult(GlyphImageView& record, const GlyphImageView& rendered)
     record.offsetRoom = rendered.offsetRoom;
     record.scratchImage = rendered.scratchImage;
     record.refusedAsTooLarge = rendered.refusedAsTooLarge;
+    record.screenImage = rendered.screenImage;
+    record.screenImageSource = rendered.screenImageSource;
 }
 
 } // namespace
@@ -87,15 +105,20 @@ struct DocumentGlyphCache::FillResult {
     quint64 epoch = 0;
     Font font;
     std::optional<KerningTable> kerningTable;
-    // One record per included character, in set order, resolved and with its glyph information.
+    // One record per included character, in set order, resolved and with its glyph information,
+    // and an untouched copy of each for the renders.
     std::vector<std::unique_ptr<GlyphImageView>> records;
+    std::vector<Source> sources;
     QSet<quint16> includedCharacters;
 };
 
-struct DocumentGlyphCache::RenderJob {
-    Record target;                       // touched on the main thread only
-    std::optional<GlyphImageView> work;  // the copy the worker renders
-    bool rendered = false;
+struct DocumentGlyphCache::RenderBatch {
+    RenderList list;
+    QSet<quint16> pictureCharacters;
+    // One per entry of the list, made and rendered by the workers; empty where nothing was rendered.
+    std::vector<std::unique_ptr<GlyphImageView>> rendered;
+    // Set when the glyph memory had no room for the render: nothing was rendered.
+    std::optional<QString> refusal;
 };
 
 void DocumentGlyphCache::requireMainThread()
@@ -172,8 +195,12 @@ void DocumentGlyphCache::startCacheFill()
             result->includedCharacters.insert(glyph.charId);
         }
         // Each record reads only its own glyph from its font.
-        forEachIndexInParallel(m_renderWorkers, qsizetype(result->records.size()), workerThreadCount(),
-                               [&](qsizetype i) { result->records[size_t(i)]->updateGlyphInfo(); });
+        result->sources.resize(result->records.size());
+        forEachIndexInParallel(m_renderWorkers, qsizetype(result->records.size()), workerThreadCount(), [&](qsizetype i) {
+            GlyphImageView& record = *result->records[size_t(i)];
+            record.updateGlyphInfo();
+            result->sources[size_t(i)] = std::make_shared<const GlyphImageView>(record);
+        });
         QMetaObject::invokeMethod(guard.data(), [guard, result] {
             if (guard)
                 guard->finishCacheFill(result);
@@ -196,7 +223,10 @@ void DocumentGlyphCache::finishCacheFill(const std::shared_ptr<FillResult>& resu
         const QVariant storedMetrics = model.valueForKey(QStringLiteral("glyphMetrics"));
         QVariantMap metrics = storedMetrics.typeId() == QMetaType::QVariantMap ? storedMetrics.toMap() : QVariantMap();
         bool metricsAdded = false;
-        for (std::unique_ptr<GlyphImageView>& resolved : result->records) {
+        QHash<quint16, Source> sources;
+        for (size_t i = 0; i < result->records.size(); ++i) {
+            std::unique_ptr<GlyphImageView>& resolved = result->records[i];
+            sources.insert(resolved->charID, result->sources[i]);
             Record record = byCharacter.value(resolved->charID);
             if (record) {
                 takeGlyphInfo(*record, *resolved);
@@ -217,8 +247,16 @@ void DocumentGlyphCache::finishCacheFill(const std::shared_ptr<FillResult>& resu
             m_document.withoutUndoRegistration([&] { model.setValue(QStringLiteral("glyphMetrics"), metrics); });
         dropRecordsNotIn(result->includedCharacters);
         m_recordsByCharacter.clear();
-        for (const Record& record : m_glyphArray)
+        auto list = std::make_shared<std::vector<RenderSource>>();
+        list->reserve(m_glyphArray.size());
+        m_pictureCharacters.clear();
+        for (const Record& record : m_glyphArray) {
             applyStoredMetrics(*record);
+            if (record->manualImage)
+                m_pictureCharacters.insert(record->charID);
+            list->push_back(RenderSource{record, sources.value(record->charID)});
+        }
+        releaseOnWorker(std::exchange(m_renderList, std::move(list)));
     }
 
     m_updatingGlyphCache = false;
@@ -269,6 +307,9 @@ void DocumentGlyphCache::clearGlyphCache()
     setSelectedGlyph(nullptr);
     m_glyphArray.clear();
     m_recordsByCharacter.clear();
+    releaseOnWorker(std::exchange(m_renderList, nullptr));
+    m_pictureCharacters.clear();
+    setRenderRefusal(std::nullopt);
     Q_EMIT glyphCacheCleared();
     requestAtlasRedraw();
 }
@@ -280,7 +321,8 @@ void DocumentGlyphCache::generateGlyphs()
     supersedeRunningRender();
     if (!m_document.documentLoaded() || m_generatingGlyphs || m_updatingGlyphCache)
         return;
-    if (!m_document.model().modelDictionary().contains(QStringLiteral("currentFont")) || m_glyphArray.empty())
+    if (!m_document.model().modelDictionary().contains(QStringLiteral("currentFont")) || m_glyphArray.empty()
+        || !m_renderList)
         return;
     m_generatingGlyphs = true;
     // As for the cache fill: the settings are copied once every reaction has run.
@@ -294,63 +336,97 @@ void DocumentGlyphCache::startRender()
     ++m_activity.renders;
     const quint64 generation = m_generation.load(std::memory_order_acquire);
     const quint64 epoch = m_epoch;
-    // The records are copied here, on the main thread, so the workers never look at a record the
-    // window may change meanwhile (a delta, a frame, a dropped picture). The main thread waits for
-    // the copies, which spread over the idle workers: a large repertoire copies within a frame.
-    std::vector<Record> targets;
-    targets.reserve(m_glyphArray.size());
-    for (const Record& record : m_glyphArray) {
-        if (!record->manualImage && !isSpaceCharacter(record->charID))
-            targets.push_back(record);
-    }
-    auto jobs = std::make_shared<std::vector<RenderJob>>(targets.size());
-    forEachIndexInParallel(m_renderWorkers, qsizetype(targets.size()), workerThreadCount(), [&](qsizetype i) {
-        RenderJob& job = (*jobs)[size_t(i)];
-        job.target = targets[size_t(i)];
-        job.work.emplace(*job.target);
-    });
+    // The workers copy the records' sources, never the records, which the window may change
+    // meanwhile (a delta, a frame, a dropped picture).
+    auto batch = std::make_shared<RenderBatch>();
+    batch->list = m_renderList;
+    batch->pictureCharacters = m_pictureCharacters;
     const SettingsDictionary settings = workerSettings(m_document.model().modelDictionary());
     QPointer<DocumentGlyphCache> guard(this);
-    m_jobs.start([this, guard, settings, jobs, generation, epoch] {
+    m_jobs.start([this, guard, settings, batch, generation, epoch] {
+        const std::vector<RenderSource>& list = *batch->list;
+        const auto drawn = [&](const GlyphImageView& source) {
+            return !batch->pictureCharacters.contains(source.charID);
+        };
         // The generator's reading of the settings gives the renderer the same values, in the same
-        // ranges, as the command line uses.
-        const GlyphRenderAttributes attributes =
-            GlyphRenderAttributes::fromDictionary(GlyphGenerator::withSettingsOnly(settings).renderAttributes());
-        forEachIndexInParallel(m_renderWorkers, qsizetype(jobs->size()), workerThreadCount(), [&](qsizetype i) {
-            // The cache outlives this job (its destructor waits for it), so the counter is safe to read.
-            if (m_generation.load(std::memory_order_acquire) != generation)
-                return;
-            RenderJob& job = (*jobs)[size_t(i)];
-            job.work->generateGlyphImageWithAttributes(attributes);
-            job.rendered = true;
-        });
-        QMetaObject::invokeMethod(guard.data(), [guard, jobs, generation, epoch]() mutable {
+        // ranges, as the command line uses, and the same glyph memory plan. Spaces are never
+        // rendered here, but the command line renders them, so they count as they count there.
+        const GlyphGenerator generator = GlyphGenerator::withSettingsOnly(settings);
+        const GlyphBitmapRoom room = generator.glyphBitmapRoom();
+        std::vector<double> bitmapPixels;
+        bitmapPixels.reserve(list.size());
+        for (const RenderSource& entry : list) {
+            if (drawn(*entry.source))
+                bitmapPixels.push_back(glyphBitmapPixelsAtMost(entry.source->metrics.size, room));
+        }
+        const GlyphMemoryPlan plan = glyphMemoryPlan(bitmapPixels, workerThreadCount());
+        if (plan.workers == 0) {
+            batch->refusal = GlyphGenerator::glyphMemoryRefusal(plan);
+        } else {
+            const GlyphRenderAttributes attributes = GlyphRenderAttributes::fromDictionary(generator.renderAttributes());
+            batch->rendered.resize(list.size());
+            forEachIndexInParallel(m_renderWorkers, qsizetype(list.size()), plan.workers, [&](qsizetype i) {
+                // The cache outlives this job (its destructor waits for it), so the counter is safe to read.
+                if (m_generation.load(std::memory_order_acquire) != generation)
+                    return;
+                const GlyphImageView& source = *list[size_t(i)].source;
+                if (!drawn(source) || isSpaceCharacter(source.charID))
+                    return;
+                auto work = std::make_unique<GlyphImageView>(source);
+                work->generateGlyphImageWithAttributes(attributes);
+                const QImage& pixels = work->scratchImage.pixels();
+                if (!pixels.isNull()) {
+                    work->screenImage = pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+                    work->screenImageSource = pixels.cacheKey();
+                }
+                batch->rendered[size_t(i)] = std::move(work);
+            });
+        }
+        QMetaObject::invokeMethod(guard.data(), [guard, batch, generation, epoch]() mutable {
             if (guard)
-                guard->finishRender(generation, epoch, std::move(jobs));
+                guard->finishRender(generation, epoch, std::move(batch));
         }, Qt::QueuedConnection);
     });
 }
 
-void DocumentGlyphCache::finishRender(quint64 generation, quint64 epoch, std::shared_ptr<std::vector<RenderJob>> jobs)
+void DocumentGlyphCache::finishRender(quint64 generation, quint64 epoch, std::shared_ptr<RenderBatch> batch)
 {
     requireMainThread();
-    if (epoch == m_epoch) {
-        // Each job publishes into its own record while the main thread waits, as for the copies.
-        forEachIndexInParallel(m_renderWorkers, qsizetype(jobs->size()), workerThreadCount(), [&](qsizetype i) {
-            RenderJob& job = (*jobs)[size_t(i)];
-            if (!job.rendered || job.target->manualImage)
-                return;
-            takeRenderResult(*job.target, *job.work);
-            job.target->updateGlyphImage();
-        });
-        m_activity.glyphsRendered += int(std::count_if(jobs->begin(), jobs->end(), [](const RenderJob& job) {
-            return job.rendered && !job.target->manualImage;
-        }));
-    }
-    // Thousands of copies are freed on a worker, not here.
-    m_renderWorkers.start([doomed = std::move(jobs)] {});
-
     const bool superseded = m_generateRequired || m_generation.load(std::memory_order_acquire) != generation;
+    if (epoch == m_epoch) {
+        if (batch->refusal) {
+            // A newer request may well fit; until then the settings of this one are refused.
+            if (!superseded) {
+                dropRenderedBitmaps();
+                setRenderRefusal(batch->refusal);
+            }
+        } else {
+            // Each result is published into its own record while the main thread waits: thousands
+            // of records published one after the other kept the main thread busy for milliseconds.
+            const std::vector<RenderSource>& list = *batch->list;
+            std::atomic<int> published{0};
+            std::atomic<int> tooLarge{0};
+            forEachIndexInParallel(m_renderWorkers, qsizetype(batch->rendered.size()), workerThreadCount(), [&](qsizetype i) {
+                GlyphImageView* rendered = batch->rendered[size_t(i)].get();
+                GlyphImageView& target = *list[size_t(i)].target;
+                // A picture dropped on the glyph meanwhile stays.
+                if (!rendered || target.manualImage)
+                    return;
+                takeRenderResult(target, *rendered);
+                // The bitmap replaced goes with the batch, to be freed on a worker.
+                std::swap(target.image, rendered->image);
+                target.updateGlyphImage();
+                published.fetch_add(1, std::memory_order_relaxed);
+                if (target.refusedAsTooLarge)
+                    tooLarge.fetch_add(1, std::memory_order_relaxed);
+            });
+            m_activity.glyphsRendered += published.load();
+            if (!superseded)
+                setRenderRefusal(tooLarge.load() > 0 ? std::optional<QString>(glyphsTooLargeText(tooLarge.load()))
+                                                     : std::nullopt);
+        }
+    }
+    releaseOnWorker(std::move(batch));
     if (superseded) {
         m_layoutNeeded = true;
     } else {
@@ -377,6 +453,27 @@ void DocumentGlyphCache::finishRender(quint64 generation, quint64 epoch, std::sh
         generateGlyphs();
     if (m_previewViewVisible)
         requestPreviewRedraw();
+}
+
+void DocumentGlyphCache::dropRenderedBitmaps()
+{
+    for (const Record& record : m_glyphArray) {
+        if (record->manualImage || isSpaceCharacter(record->charID))
+            continue;
+        record->clippedRect = Rect();
+        record->offsetRoom = Point{};
+        record->scratchImage = Image();
+        record->screenImage = QImage();
+        record->updateGlyphImage();
+    }
+}
+
+void DocumentGlyphCache::setRenderRefusal(const std::optional<QString>& refusal)
+{
+    if (refusal == m_renderRefusal)
+        return;
+    m_renderRefusal = refusal;
+    Q_EMIT renderRefusalChanged();
 }
 
 void DocumentGlyphCache::setSelectedGlyph(const Record& record)

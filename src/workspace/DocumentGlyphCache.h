@@ -74,6 +74,12 @@ public:
     Size textureAtlasSize() const { return m_textureAtlasSize; }
     bool allGlyphsInBounds() const { return m_allGlyphsInBounds; }
     int maxGlyphWidth() const { return m_maxGlyphWidth; }
+    // Why the last render left glyphs out, in one line: its glyph bitmaps would not fit the glyph
+    // memory of one run (the command line refuses such a run with the same line; the records then
+    // hold no bitmaps, users' pictures aside, until a render within the limit), or some glyphs
+    // need bitmaps larger than the renderer makes (drawn as nothing, as the command line leaves
+    // them out). Nothing when every glyph rendered.
+    const std::optional<QString>& renderRefusal() const { return m_renderRefusal; }
 
     // The glyph selected in the atlas view, shared with the preview. Setting it announces the
     // change once (selectedGlyphChanged) and reports it to the dispatcher.
@@ -137,10 +143,22 @@ Q_SIGNALS:
     void glyphRecordChanged(const QString& character);
     // Every record was dropped.
     void glyphCacheCleared();
+    // The reason above changed.
+    void renderRefusalChanged();
 
 private:
     struct FillResult;
-    struct RenderJob;
+    struct RenderBatch;
+    // A record's glyph as the last fill resolved it, before any render: what a render starts from.
+    // Never changed once made, so workers copy it while the main thread works on the record.
+    using Source = std::shared_ptr<const GlyphImageView>;
+    struct RenderSource {
+        Record target; // touched on the main thread only
+        Source source;
+    };
+    // Every record with its source, made once per fill; a render takes it as a whole, so that
+    // starting a render costs the main thread nothing per glyph.
+    using RenderList = std::shared_ptr<const std::vector<RenderSource>>;
 
     // The requests and the layout check their thread: the records are the main thread's.
     static void requireMainThread();
@@ -148,7 +166,10 @@ private:
     void startCacheFill();
     void finishCacheFill(const std::shared_ptr<FillResult>& result);
     void startRender();
-    void finishRender(quint64 generation, quint64 epoch, std::shared_ptr<std::vector<RenderJob>> jobs);
+    void finishRender(quint64 generation, quint64 epoch, std::shared_ptr<RenderBatch> batch);
+    // The render drew nothing: every rendered record loses its bitmap.
+    void dropRenderedBitmaps();
+    void setRenderRefusal(const std::optional<QString>& refusal);
     void applyStoredMetrics(GlyphImageView& record) const;
     // Characters taken out of the included set lose their records at the next fill.
     void dropRecordsNotIn(const QSet<quint16>& included);
@@ -157,6 +178,13 @@ private:
     void setAtlasSize(Size size);
     void requestAtlasRedraw();
     void requestPreviewRedraw();
+    // Thousands of records or bitmaps are freed on a render worker rather than on the main thread.
+    template <typename T>
+    void releaseOnWorker(std::shared_ptr<T> doomed)
+    {
+        if (doomed)
+            m_renderWorkers.start([doomed = std::move(doomed)] {});
+    }
     // Everything that looks at pixels, sizes or frames goes through here: bumps the generation,
     // so a running render skips its remaining glyphs.
     void supersedeRunningRender() { m_generation.fetch_add(1, std::memory_order_acq_rel); }
@@ -168,6 +196,10 @@ private:
     MyDocument& m_document;
     Records m_glyphArray;
     QHash<QString, Records> m_recordsByCharacter; // empty until asked; cleared when records change
+    RenderList m_renderList;
+    // The characters whose records show a user's picture: never rendered.
+    QSet<quint16> m_pictureCharacters;
+    std::optional<QString> m_renderRefusal;
     Record m_selectedGlyph;
     std::optional<KerningTable> m_kerningTable;
     Font m_currentFont;

@@ -128,9 +128,11 @@ void DocumentGlyphCache::storedMetricChanged(const QString& character, const QSt
             if (entry.boolValueForKey(kManualImage) && picture && !picture->isNull()) {
                 record->image = *picture;
                 record->updatesForManualImage();
+                m_pictureCharacters.insert(record->charID);
                 pictureChanged = true;
             } else if (record->manualImage) {
                 record->manualImage = false;
+                m_pictureCharacters.remove(record->charID);
                 backToTheFont = true;
             }
         }

@@ -1,5 +1,6 @@
 #include "workspace/MainWindow.h"
 
+#include "workspace/DocumentGlyphCache.h"
 #include "workspace/ExportCommands.h"
 #include "workspace/MagnifyingScrollView.h"
 #include "workspace/MyDocument.h"
@@ -68,6 +69,8 @@ MainWindow::MainWindow(std::unique_ptr<MyDocument> document, QWidget* parent)
         m_lastAutosaveError = error;
         showAlert(tr("The project could not be saved automatically."), error);
     });
+    connect(&m_document->glyphCache(), &DocumentGlyphCache::renderRefusalChanged, this,
+            &MainWindow::renderRefusalChanged);
     updateWindowTitle();
 
     m_document->windowDidLoad();

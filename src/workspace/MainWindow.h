@@ -6,6 +6,7 @@
 #include "workspace/DocumentActions.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -13,6 +14,7 @@ class QSplitter;
 class QStackedWidget;
 class QScrollArea;
 class QMenu;
+class QScreen;
 class QToolBar;
 class QToolButton;
 
@@ -95,6 +97,10 @@ public:
     SegmentControl* viewSegmentControl() const { return m_viewSegmentControl; }
     SegmentControl* toolPanelSegmentControl() const { return m_toolPanelSegmentControl; }
 
+    // The horizontal resolution of the window's screen: device pixels per logical inch; 0 until
+    // the window is first shown.
+    double screenDPI() const { return m_screenDPI; }
+
 Q_SIGNALS:
     // The centre shows another view (after the switch). Leaving the character selection for the
     // atlas or the preview is where changed characters are rendered.
@@ -102,6 +108,8 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The first show starts watching the window's screen.
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* buildLeftColumn();
@@ -112,6 +120,12 @@ private:
     void setScrollView(MagnifyingScrollView* view);
     void updateZoomTitle();
     void updateWindowTitle();
+    // The window moved to another screen, or its screen's resolution changed: the glyphs are
+    // resolved and rendered again.
+    void resolutionChanged();
+    void watchScreen(QScreen* screen);
+    // One alert when a render first leaves glyphs out, none more until one leaves none out.
+    void renderRefusalChanged();
 
     std::unique_ptr<MyDocument> m_document;
     DocumentActions m_actions;
@@ -144,6 +158,11 @@ private:
     bool m_showRightPanelExitingVersionBrowser = true;
     bool m_showPreviewPanelExitingVersionBrowser = false;
     QString m_lastAutosaveError;
+    double m_screenDPI = 0;
+    bool m_watchingScreen = false;
+    QPointer<QScreen> m_watchedScreen;
+    QList<QMetaObject::Connection> m_screenConnections;
+    bool m_renderRefusalShown = false;
 };
 
 } // namespace lk

@@ -2,6 +2,7 @@
 // events: selecting, zooming, dropping pictures on glyphs, the per-glyph fields and the resets.
 #include "workspace/WorkspaceTestSupport.h"
 
+#include "generator/GlyphGenerator.h"
 #include "platform/Image.h"
 #include "render/widgets/GlyphInfoPanel.h"
 #include "render/widgets/TextureAtlasView.h"
@@ -22,6 +23,9 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+#include <functional>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -332,6 +336,103 @@ private Q_SLOTS:
         QVERIFY(waitUntilIdle(cache()));
         QVERIFY(cache().allGlyphsInBounds());
         QVERIFY(warning->text().isEmpty());
+    }
+
+    // Settings whose glyphs would not fit the glyph memory of one run, or whose glyphs are each larger
+    // than any bitmap: nothing is allocated for them, the atlas panel and one alert say why, the
+    // window stays usable, and the atlas comes back as it was when the settings do.
+    void glyphsBeyondTheLimitsAreLeftOutAndComeBack_data()
+    {
+        QTest::addColumn<QString>("project");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("memoryRefusal");
+        const QString letters = test::workspaceFixture(QStringLiteral("letters.LetterkilnProject"));
+        const QString size = QStringLiteral("currentFontSize");
+        const QString blur = QStringLiteral("shadowBlurRadius");
+        QTest::newRow("two glyphs at 9000 pt: one render needs more than the glyph memory")
+            << letters << size << QVariant(qint64(9000)) << true;
+        QTest::newRow("95 glyphs at 4000 pt: the bitmaps kept need more")
+            << MyDocument::defaultProjectPath() << size << QVariant(qint64(4000)) << true;
+        QTest::newRow("a shadow blurred by 1500") << letters << blur << QVariant(qint64(1500)) << true;
+        QTest::newRow("16384 pt: every glyph larger than a bitmap") << letters << size << QVariant(qint64(16384)) << false;
+        QTest::newRow("a shadow blurred by 8192: every glyph larger than a bitmap")
+            << letters << blur << QVariant(qint64(8192)) << false;
+    }
+
+    void glyphsBeyondTheLimitsAreLeftOutAndComeBack()
+    {
+        QFETCH(QString, project);
+        QFETCH(QString, key);
+        QFETCH(QVariant, value);
+        QFETCH(bool, memoryRefusal);
+        QVERIFY(open(project));
+        Model& model = m_window->document().model();
+        QUndoStack& undo = m_window->document().undoStack();
+        model.setValue(QStringLiteral("shadow"), true);
+        QVERIFY(waitUntilIdle(cache()));
+        const int steps = undo.index();
+        const QImage before = m_view->renderAtlas(TextureAtlasView::GlyphsOnly);
+        const int renderedBefore = cache().activity().glyphsRendered;
+        auto* readout = m_window->findChild<QLabel*>(QStringLiteral("renderRefusal"));
+        QVERIFY(readout);
+        QVERIFY(readout->isHidden());
+
+        model.setValue(key, value);
+        QVERIFY(waitUntilIdle(cache()));
+        QVERIFY(cache().renderRefusal());
+        const QString refusal = *cache().renderRefusal();
+        QCOMPARE(readout->text(), refusal);
+        QVERIFY(!readout->isHidden());
+        for (const DocumentGlyphCache::Record& record : cache().glyphArray())
+            QVERIFY2(record->image.isNull(), qPrintable(record->character));
+
+        // The command line plans the glyph memory of the same settings alike and refuses with the same line.
+        GlyphGenerator generator(model.modelDictionary());
+        generator.updateGlyphCache();
+        const GlyphMemoryPlan plan = generator.glyphMemoryPlan();
+        QCOMPARE(plan.workers == 0, memoryRefusal);
+        if (memoryRefusal) {
+            QCOMPARE(refusal, GlyphGenerator::glyphMemoryRefusal(plan));
+            QCOMPARE(cache().activity().glyphsRendered, renderedBefore);
+        } else {
+            QVERIFY2(refusal.contains(QLatin1String("more than 16384 pixels a side")), qPrintable(refusal));
+        }
+
+        // One alert, however many renders are refused after it.
+        model.setValue(QStringLiteral("fillColor"), QVariant::fromValue(Color{0.1, 0.2, 0.3, 1}));
+        QVERIFY(waitUntilIdle(cache()));
+        QList<QMessageBox*> alerts = m_window->findChildren<QMessageBox*>();
+        QCOMPARE(alerts.size(), 1);
+        QCOMPARE(alerts.first()->text(), refusal);
+        alerts.first()->accept();
+
+        while (undo.index() > steps)
+            undo.undo();
+        QVERIFY(waitUntilIdle(cache()));
+        QVERIFY(!cache().renderRefusal());
+        QVERIFY(readout->isHidden());
+        QVERIFY(m_view->renderAtlas(TextureAtlasView::GlyphsOnly) == before);
+    }
+
+    // A move to another screen and a new resolution of the window's screen each resolve the glyphs
+    // again; other changes of the screen do not.
+    void aScreenChangeFillsTheGlyphCacheAgain()
+    {
+        QVERIFY(openLetters());
+        QWindow* handle = m_window->windowHandle();
+        QVERIFY(handle && handle->screen());
+        QScreen* screen = handle->screen();
+        QCOMPARE(m_window->screenDPI(), screen->logicalDotsPerInchX() * screen->devicePixelRatio());
+        const auto fillsAfter = [&](const std::function<void()>& change) {
+            const int before = cache().activity().cacheFills;
+            change();
+            return waitUntilIdle(cache()) ? cache().activity().cacheFills - before : -1;
+        };
+        QCOMPARE(fillsAfter([&] { Q_EMIT handle->screenChanged(screen); }), 1);
+        QCOMPARE(fillsAfter([&] { Q_EMIT screen->logicalDotsPerInchChanged(144); }), 1);
+        QCOMPARE(fillsAfter([&] { Q_EMIT screen->physicalDotsPerInchChanged(200); }), 1);
+        QCOMPARE(fillsAfter([&] { Q_EMIT screen->geometryChanged(screen->geometry()); }), 0);
     }
 
     // Writes docs/images/atlas-view.png when asked (under Xvfb): the default project with a glyph selected.

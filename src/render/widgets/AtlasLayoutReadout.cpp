@@ -26,10 +26,16 @@ AtlasLayoutReadout::AtlasLayoutReadout(MyDocument& document, QWidget* parent)
     m_warning->setWordWrap(true);
     m_warning->setStyleSheet(QStringLiteral("color: #c0392b;"));
     layout->addWidget(m_warning);
+    m_refusal = new QLabel;
+    m_refusal->setObjectName(QStringLiteral("renderRefusal"));
+    m_refusal->setWordWrap(true);
+    m_refusal->setStyleSheet(QStringLiteral("color: #c0392b;"));
+    layout->addWidget(m_refusal);
 
     const DocumentGlyphCache& cache = document.glyphCache();
     connect(&cache, &DocumentGlyphCache::atlasLaidOut, this, &AtlasLayoutReadout::update);
     connect(&cache, &DocumentGlyphCache::glyphCacheCleared, this, &AtlasLayoutReadout::update);
+    connect(&cache, &DocumentGlyphCache::renderRefusalChanged, this, &AtlasLayoutReadout::update);
     update();
 }
 
@@ -40,6 +46,8 @@ void AtlasLayoutReadout::update()
     m_atlasSize->setText(QStringLiteral("%1 x %2").arg(size.width, 0, 'f', 0).arg(size.height, 0, 'f', 0));
     m_warning->setText(cache.allGlyphsInBounds() ? QString() : tr("Glyphs exceed texture atlas bounds"));
     m_warning->setVisible(!cache.allGlyphsInBounds());
+    m_refusal->setText(cache.renderRefusal().value_or(QString()));
+    m_refusal->setVisible(cache.renderRefusal().has_value());
 }
 
 } // namespace lk

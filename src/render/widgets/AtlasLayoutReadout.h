@@ -1,5 +1,6 @@
 #pragma once
-// What the layout made of the atlas: its size, and a warning when glyphs lie outside it.
+// What the layout made of the atlas: its size, a warning when glyphs lie outside it, and why
+// nothing was rendered when the glyph memory refused the render.
 
 #include <QWidget>
 
@@ -21,6 +22,7 @@ private:
     MyDocument& m_document;
     QLabel* m_atlasSize = nullptr;
     QLabel* m_warning = nullptr;
+    QLabel* m_refusal = nullptr;
 };
 
 } // namespace lk

@@ -22,6 +22,30 @@ namespace lk {
 
 namespace {
 
+// A glyph's bitmap as it is painted fastest: the record's copy in the screen's pixel order when it
+// is a copy of the bitmap shown.
+const QImage& pixelsToPaint(const GlyphImageView& record)
+{
+    const QImage& pixels = record.image.pixels();
+    if (!record.screenImage.isNull() && record.screenImageSource == pixels.cacheKey())
+        return record.screenImage;
+    return pixels;
+}
+
+// Qt hands a fill or a copy of more than about 95 rows to a thread pool of its own and waits for
+// it. While glyphs render, those threads wait for a core behind the render workers, and the main
+// thread waited milliseconds for work it does alone in a fraction of one. Bands of 64 device rows
+// stay on the calling thread. Adjacent bands share their edge, so no pixel is painted twice.
+constexpr int kBandRows = 64;
+
+template <typename Paint>
+void paintInBands(const QRectF& rect, double deviceRowsPerUnit, Paint paint)
+{
+    const double step = kBandRows / deviceRowsPerUnit;
+    for (double y = rect.top(); y < rect.bottom(); y += step)
+        paint(QRectF(rect.left(), y, rect.width(), std::min(step, rect.bottom() - y)));
+}
+
 QColor toQColor(const Color& color)
 {
     return QColor::fromRgbF(float(std::clamp(color.red, 0.0, 1.0)), float(std::clamp(color.green, 0.0, 1.0)),
@@ -156,7 +180,8 @@ void TextureAtlasView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     // Around an atlas smaller than the view.
-    painter.fillRect(event->rect(), palette().window());
+    const QBrush window = palette().window();
+    paintInBands(QRectF(event->rect()), devicePixelRatioF(), [&](const QRectF& band) { painter.fillRect(band, window); });
     const double m = magnification();
     painter.scale(m, m);
     const QRectF exposed(event->rect().x() / m, event->rect().y() / m, event->rect().width() / m,
@@ -171,28 +196,40 @@ void TextureAtlasView::paintAtlas(QPainter& painter, double m, const QRectF& exp
     const Size size = m_cache.textureAtlasSize();
     const QRectF atlas(0, 0, size.width, size.height);
     const QRectF area = exposed.intersected(atlas);
+    // Read once per paint: a repertoire's atlas shows hundreds of glyphs at a time.
     const SettingsDictionary& settings = m_document.model().modelDictionary();
-    const Color background =
+    DrawingOptions options;
+    options.magnification = m;
+    options.decorated = drawing == Everything;
+    options.background =
         settings.objectForKey<Color>(QStringLiteral("textureAtlasBackgroundColor")).value_or(Color::clear());
-    if (background.alpha < 1.0 && drawing == Everything) {
+    options.showAllBounds = options.decorated && settings.boolValueForKey(QStringLiteral("showAllBounds"));
+    options.showSubstitutedGlyphs =
+        options.decorated && settings.boolValueForKey(QStringLiteral("showSubstitutedGlyphs"));
+    const double deviceRowsPerUnit = m * painter.device()->devicePixelRatioF();
+    if (options.background.alpha < 1.0 && options.decorated) {
         const QRectF whole(std::floor(area.x()), std::floor(area.y()), std::ceil(area.right()) - std::floor(area.x()),
                            std::ceil(area.bottom()) - std::floor(area.y()));
-        painter.fillRect(whole.intersected(atlas), QBrush(m_checkers));
+        // The squares are opaque: copied, not blended, which is the same and several times faster.
+        const QBrush checkers(m_checkers);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        paintInBands(whole.intersected(atlas), deviceRowsPerUnit,
+                     [&](const QRectF& band) { painter.fillRect(band, checkers); });
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
-    if (drawing == Everything)
-        painter.fillRect(area, toQColor(background));
+    if (options.decorated) {
+        const QColor background = toQColor(options.background);
+        paintInBands(area, deviceRowsPerUnit, [&](const QRectF& band) { painter.fillRect(band, background); });
+    }
 
     for (const DocumentGlyphCache::Record& record : m_cache.glyphArray()) {
         const double top = size.height - record->frame.maxY();
         const QRectF frame(record->frame.x(), top, record->frame.width(), record->frame.height());
         if (!frame.intersects(exposed) || frame.isEmpty())
             continue;
-        painter.save();
-        painter.translate(frame.topLeft());
-        paintRecord(painter, *record, m, drawing);
-        painter.restore();
+        paintRecord(painter, *record, frame, options);
     }
-    if (drawing == GlyphsOnly)
+    if (!options.decorated)
         return;
 
     // One screen pixel wide at any magnification.
@@ -203,20 +240,28 @@ void TextureAtlasView::paintAtlas(QPainter& painter, double m, const QRectF& exp
     painter.drawRect(atlas);
 }
 
-void TextureAtlasView::paintRecord(QPainter& painter, const GlyphImageView& record, double m,
-                                   AtlasDrawing drawing) const
+void TextureAtlasView::paintRecord(QPainter& painter, const GlyphImageView& record, const QRectF& frame,
+                                   const DrawingOptions& options) const
 {
-    const SettingsDictionary& settings = m_document.model().modelDictionary();
-    const double width = record.frame.width();
-    const double height = record.frame.height();
-    const QRectF R(0, 0, width, height);
-    const Color background =
-        settings.objectForKey<Color>(QStringLiteral("textureAtlasBackgroundColor")).value_or(Color::clear());
-    const QColor inverted = toQColor(background.inverted());
-    const bool decorated = drawing == Everything;
-    const bool boxed = decorated && (record.selected || settings.boolValueForKey(QStringLiteral("showAllBounds")));
+    const bool boxed = options.decorated && (record.selected || options.showAllBounds);
+    const bool marked = record.substitute && options.showSubstitutedGlyphs;
+    if (!boxed && !marked) {
+        // The common case, drawn without a change of the painter's state.
+        if (!record.image.isNull()) {
+            const QImage& pixels = pixelsToPaint(record);
+            painter.drawImage(frame, pixels, QRectF(0, 0, pixels.width(), pixels.height()));
+        }
+        return;
+    }
 
-    if (decorated && record.substitute && settings.boolValueForKey(QStringLiteral("showSubstitutedGlyphs"))) {
+    painter.save();
+    painter.translate(frame.topLeft());
+    const double m = options.magnification;
+    const double width = frame.width();
+    const double height = frame.height();
+    const QRectF R(0, 0, width, height);
+    const QColor inverted = toQColor(options.background.inverted());
+    if (marked) {
         // Fades out as the view zooms in, gone from about 62.5 times.
         const double alpha = std::max(0.0, 200 - 3.2 * m);
         painter.fillRect(R, toQColor(Color::rgba(255, 0, 0, alpha)));
@@ -227,14 +272,22 @@ void TextureAtlasView::paintRecord(QPainter& painter, const GlyphImageView& reco
         painter.fillRect(R, fill);
     }
     if (!record.image.isNull()) {
-        const QImage& pixels = record.image.pixels();
+        const QImage& pixels = pixelsToPaint(record);
         painter.drawImage(R, pixels, QRectF(0, 0, pixels.width(), pixels.height()));
     }
-    if (!boxed)
-        return;
+    if (boxed)
+        paintBox(painter, record, R, options);
+    painter.restore();
+}
 
+void TextureAtlasView::paintBox(QPainter& painter, const GlyphImageView& record, const QRectF& R,
+                                const DrawingOptions& options) const
+{
+    const double m = options.magnification;
+    const double width = R.width();
+    const double height = R.height();
     // Opaque, so that the box shows over a transparent background too.
-    QPen pen(toQColor(background.inverted().withAlpha(1)), 0);
+    QPen pen(toQColor(options.background.inverted().withAlpha(1)), 0);
     pen.setCosmetic(true);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);

@@ -7,6 +7,7 @@
 // Atlas coordinates are y-up from the atlas's bottom-left corner, as the layout writes frames;
 // the widget's own coordinates run downwards, so paintEvent and the hit test turn them over.
 
+#include "platform/Color.h"
 #include "platform/Geometry.h"
 #include "workspace/MagnifyingScrollView.h"
 
@@ -67,9 +68,20 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // What one paint reads from the settings, once.
+    struct DrawingOptions {
+        double magnification = 1;
+        bool decorated = true; // selection, bounds and marks (AtlasDrawing::Everything)
+        Color background;
+        bool showAllBounds = false;
+        bool showSubstitutedGlyphs = false;
+    };
     void paintAtlas(QPainter& painter, double magnification, const QRectF& exposedAtlasRect,
                     AtlasDrawing drawing = Everything) const;
-    void paintRecord(QPainter& painter, const GlyphImageView& record, double magnification, AtlasDrawing drawing) const;
+    // `frame` is the record's frame in the widget's atlas coordinates (y down).
+    void paintRecord(QPainter& painter, const GlyphImageView& record, const QRectF& frame,
+                     const DrawingOptions& options) const;
+    void paintBox(QPainter& painter, const GlyphImageView& record, const QRectF& box, const DrawingOptions& options) const;
     void atlasSizeChanged();
     void setPointerPosition(int x, int y);
     // The first picture file of a drag, when the drag carries one.
