@@ -3,7 +3,8 @@
 // with the project's styles and placed in the texture atlas, kept up to date while the user
 // edits. Resolving the glyphs and rendering them run on worker threads; everything else (the
 // records themselves, the layout, every Model read and write) stays on the main thread. Workers
-// get copies of the settings and of the records and hand their results back to the main thread.
+// get copies of the settings and of the glyphs as the last fill resolved them, never a record,
+// and hand their results back to the main thread.
 //
 // Request flags fold bursts of changes: at most one cache fill or one render runs at a time; a
 // request made meanwhile only sets its flag, and a newer request (counted by an atomic
