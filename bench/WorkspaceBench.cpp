@@ -15,7 +15,6 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
-#include <ctime>
 #include <memory>
 
 namespace lk::bench {
@@ -60,12 +59,12 @@ struct OpenProject {
         QEventLoop loop;
         QElapsedTimer sinceLastTurn;
         sinceLastTurn.start();
-        double cpuAtLastTurn = mainThreadCpuMs();
+        double cpuAtLastTurn = threadCpuMilliseconds();
         Stall longest;
         QTimer turn;
         turn.setInterval(0);
         QObject::connect(&turn, &QTimer::timeout, &loop, [&] {
-            const double cpu = mainThreadCpuMs();
+            const double cpu = threadCpuMilliseconds();
             longest.wallMs = std::max(longest.wallMs, sinceLastTurn.nsecsElapsed() / 1e6);
             longest.cpuMs = std::max(longest.cpuMs, cpu - cpuAtLastTurn);
             sinceLastTurn.restart();
@@ -76,13 +75,6 @@ struct OpenProject {
         turn.start();
         loop.exec();
         return longest;
-    }
-
-    static double mainThreadCpuMs()
-    {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
     }
 
     void setFillColor(double red)
@@ -133,6 +125,34 @@ void burstOfFifty(benchmark::State& state, Project project)
     state.counters["renders_per_50_changes"] = renders;
 }
 
+// "Reset All Glyph Metrics" over the repertoire with a stored delta on every glyph, then its
+// undo: one stored change per glyph and key, each followed by the document.
+void BM_ResetAllGlyphMetricsRepertoire32(benchmark::State& state)
+{
+    useWorkerThreads(int(state.range(0)));
+    OpenProject open(Project::Repertoire);
+    DocumentGlyphCache& cache = open.document->glyphCache();
+    double undoMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const DocumentGlyphCache::Record& record : cache.glyphArray())
+            cache.setGlyphMetric(record->character, QStringLiteral("xAdvanceDelta"), 2.0);
+        open.runUntilIdle();
+        state.ResumeTiming();
+        cache.resetAllGlyphMetrics();
+        open.runUntilIdle();
+        state.PauseTiming();
+        QElapsedTimer undo;
+        undo.start();
+        open.document->undoStack().undo();
+        open.runUntilIdle();
+        undoMs = undo.nsecsElapsed() / 1e6;
+        state.ResumeTiming();
+    }
+    state.counters["glyphs"] = double(cache.glyphArray().size());
+    state.counters["undo_ms"] = undoMs;
+}
+
 void BM_ChangeToRepaintDefaultProject(benchmark::State& state) { changeToRepaint(state, Project::Default); }
 void BM_ChangeToRepaintRepertoire32(benchmark::State& state) { changeToRepaint(state, Project::Repertoire); }
 void BM_BurstOfFiftyDefaultProject(benchmark::State& state) { burstOfFifty(state, Project::Default); }
@@ -144,5 +164,6 @@ BENCHMARK(BM_ChangeToRepaintDefaultProject)->Arg(0)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_ChangeToRepaintRepertoire32)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BurstOfFiftyDefaultProject)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_BurstOfFiftyRepertoire32)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ResetAllGlyphMetricsRepertoire32)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace lk::bench
