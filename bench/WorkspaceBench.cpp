@@ -125,6 +125,25 @@ void burstOfFifty(benchmark::State& state, Project project)
     state.counters["renders_per_50_changes"] = renders;
 }
 
+// A change of the font size: the glyphs are resolved from the font again (a cache fill), then
+// rendered, laid out and painted.
+void BM_FontSizeChangeRepertoire32(benchmark::State& state)
+{
+    useWorkerThreads(int(state.range(0)));
+    OpenProject open(Project::Repertoire);
+    OpenProject::Stall longest;
+    int change = 0;
+    for (auto _ : state) {
+        open.document->model().setValue(QStringLiteral("currentFontSize"), (++change % 2) ? 33 : 32);
+        const OpenProject::Stall stall = open.runUntilIdle();
+        longest.wallMs = std::max(longest.wallMs, stall.wallMs);
+        longest.cpuMs = std::max(longest.cpuMs, stall.cpuMs);
+        open.view->repaint();
+    }
+    state.counters["stall_wall_ms"] = longest.wallMs;
+    state.counters["stall_cpu_ms"] = longest.cpuMs;
+}
+
 // "Reset All Glyph Metrics" over the repertoire with a stored delta on every glyph, then its
 // undo: one stored change per glyph and key, each followed by the document.
 void BM_ResetAllGlyphMetricsRepertoire32(benchmark::State& state)
@@ -164,6 +183,7 @@ BENCHMARK(BM_ChangeToRepaintDefaultProject)->Arg(0)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_ChangeToRepaintRepertoire32)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BurstOfFiftyDefaultProject)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_BurstOfFiftyRepertoire32)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_FontSizeChangeRepertoire32)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
 BENCHMARK(BM_ResetAllGlyphMetricsRepertoire32)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace lk::bench
