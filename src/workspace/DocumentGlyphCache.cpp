@@ -62,7 +62,7 @@ bool hasIncludedGlyphs(const SettingsDictionary& settings)
 }
 
 // What a fill found out about a record's glyph, taken over by a record that already exists.
-void takeGlyphInfo(GlyphImageView& record, const GlyphImageView& resolved)
+void takeGlyphInfo(GlyphImageView& record, GlyphImageView& resolved)
 {
     record.glyph = resolved.glyph;
     record.charID = resolved.charID;
@@ -70,7 +70,8 @@ void takeGlyphInfo(GlyphImageView& record, const GlyphImageView& resolved)
     record.currentFont = resolved.currentFont;
     record.substitute = resolved.substitute;
     record.manualImage = false;
-    record.glyphPath = resolved.glyphPath;
+    // The resolved glyph is freed on a worker: it takes the record's old outline with it.
+    std::swap(record.glyphPath, resolved.glyphPath);
     record.metrics = resolved.metrics;
     record.originalMetrics = resolved.originalMetrics;
     record.baseline = resolved.baseline;
@@ -201,14 +202,14 @@ void DocumentGlyphCache::startCacheFill()
             record.updateGlyphInfo();
             result->sources[size_t(i)] = std::make_shared<const GlyphImageView>(record);
         });
-        QMetaObject::invokeMethod(guard.data(), [guard, result] {
+        QMetaObject::invokeMethod(guard.data(), [guard, result]() mutable {
             if (guard)
-                guard->finishCacheFill(result);
+                guard->finishCacheFill(std::move(result));
         }, Qt::QueuedConnection);
     });
 }
 
-void DocumentGlyphCache::finishCacheFill(const std::shared_ptr<FillResult>& result)
+void DocumentGlyphCache::finishCacheFill(std::shared_ptr<FillResult> result)
 {
     requireMainThread();
     if (result->epoch == m_epoch) {
@@ -250,14 +251,19 @@ void DocumentGlyphCache::finishCacheFill(const std::shared_ptr<FillResult>& resu
         auto list = std::make_shared<std::vector<RenderSource>>();
         list->reserve(m_glyphArray.size());
         m_pictureCharacters.clear();
+        const QVariant storedNow = model.valueForKey(QStringLiteral("glyphMetrics"));
+        const QVariantMap metricsNow = storedNow.typeId() == QMetaType::QVariantMap ? storedNow.toMap() : QVariantMap();
         for (const Record& record : m_glyphArray) {
-            applyStoredMetrics(*record);
+            const QVariant entry = metricsNow.value(record->character);
+            applyStoredMetrics(*record, entry.typeId() == QMetaType::QVariantMap ? entry.toMap() : QVariantMap());
             if (record->manualImage)
                 m_pictureCharacters.insert(record->charID);
             list->push_back(RenderSource{record, sources.value(record->charID)});
         }
         releaseOnWorker(std::exchange(m_renderList, std::move(list)));
     }
+    // The resolved glyphs the records took their information from.
+    releaseOnWorker(std::move(result));
 
     m_updatingGlyphCache = false;
     if (m_glyphCacheUpdateRequired) {
@@ -281,9 +287,8 @@ void DocumentGlyphCache::dropRecordsNotIn(const QSet<quint16>& included)
     m_layoutNeeded = true;
 }
 
-void DocumentGlyphCache::applyStoredMetrics(GlyphImageView& record) const
+void DocumentGlyphCache::applyStoredMetrics(GlyphImageView& record, const QVariantMap& stored) const
 {
-    const QVariantMap stored = m_document.model().metricsForCharacter(record.character);
     if (stored.isEmpty())
         return;
     const SettingsDictionary entry(stored);

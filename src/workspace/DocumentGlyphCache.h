@@ -165,13 +165,14 @@ private:
     static void requireMainThread();
     void registerReactions();
     void startCacheFill();
-    void finishCacheFill(const std::shared_ptr<FillResult>& result);
+    void finishCacheFill(std::shared_ptr<FillResult> result);
     void startRender();
     void finishRender(quint64 generation, quint64 epoch, std::shared_ptr<RenderBatch> batch);
     // The render drew nothing: every rendered record loses its bitmap.
     void dropRenderedBitmaps();
     void setRenderRefusal(const std::optional<QString>& refusal);
-    void applyStoredMetrics(GlyphImageView& record) const;
+    // The record's entry of the stored per-glyph metrics and picture.
+    void applyStoredMetrics(GlyphImageView& record, const QVariantMap& stored) const;
     // Characters taken out of the included set lose their records at the next fill.
     void dropRecordsNotIn(const QSet<quint16>& included);
     void storedMetricChanged(const QString& character, const QString& key);
