@@ -1,6 +1,7 @@
 // The font list panel and the project font: choosing a family or a face, following a change made
 // elsewhere, and opening font files, good and bad.
 #include "fonts/FontsTestSupport.h"
+#include "workspace/GlyphCacheTestSupport.h"
 
 #include "fonts/FontListModel.h"
 #include "fonts/FontListPanel.h"
@@ -245,7 +246,7 @@ private Q_SLOTS:
         QVERIFY(!window->document().isEdited());
         QCOMPARE(window->document().undoStack().count(), 0);
         DocumentGlyphCache& cache = window->document().glyphCache();
-        QVERIFY(QTest::qWaitFor([&] { return cache.isIdle(); }, 20000));
+        QVERIFY(test::waitUntilIdle(cache));
         const DocumentGlyphCache::Record letter = test::glyphRecord(window->document(), u'a');
         QVERIFY(letter && letter->width > 0);
         QCOMPARE(test::fileBytes(path), saved);

@@ -1,5 +1,6 @@
 // The live atlas follows the style panel: what the controls change is what the glyphs show.
 #include "StyleFixture.h"
+#include "workspace/GlyphCacheTestSupport.h"
 
 #include "render/widgets/ColorConversion.h"
 #include "render/widgets/QMColorWell.h"
@@ -14,15 +15,6 @@ using namespace lk;
 using namespace lk::test;
 
 namespace {
-
-DocumentGlyphCache::Record recordFor(DocumentGlyphCache& cache, const QString& character)
-{
-    for (const DocumentGlyphCache::Record& record : cache.glyphArray()) {
-        if (record->character == character)
-            return record;
-    }
-    return nullptr;
-}
 
 // The first pixel of the glyph's bitmap, in rows from the top, of exactly this opaque colour.
 std::optional<QPoint> firstPixelOf(const QImage& bitmap, QColor color)

@@ -1,5 +1,6 @@
 // The atlas view and the glyph panel in a real project window, driven with mouse, key and drop
 // events: selecting, zooming, dropping pictures on glyphs, the per-glyph fields and the resets.
+#include "workspace/GlyphCacheTestSupport.h"
 #include "workspace/WorkspaceTestSupport.h"
 
 #include "generator/GlyphGenerator.h"
@@ -34,22 +35,10 @@
 #include <zlib.h>
 
 using namespace lk;
+using lk::test::recordFor;
+using lk::test::waitUntilIdle;
 
 namespace {
-
-bool waitUntilIdle(DocumentGlyphCache& cache)
-{
-    return QTest::qWaitFor([&] { return cache.isIdle(); }, 20000);
-}
-
-DocumentGlyphCache::Record recordFor(DocumentGlyphCache& cache, const QString& character)
-{
-    for (const DocumentGlyphCache::Record& record : cache.glyphArray()) {
-        if (record->character == character)
-            return record;
-    }
-    return nullptr;
-}
 
 // A PNG whose header declares the size; its pixel data is a few bytes of nothing.
 QByteArray pngDeclaring(quint32 width, quint32 height)

@@ -1,5 +1,6 @@
 // The document's live glyph cache on its own: the same atlas as the command line, the reactions
 // to each kind of settings change counted, bursts folded, per-glyph edits on the right record.
+#include "workspace/GlyphCacheTestSupport.h"
 #include "workspace/WorkspaceTestSupport.h"
 
 #include "generator/GlyphGenerator.h"
@@ -16,6 +17,8 @@
 #include <memory>
 
 using namespace lk;
+using lk::test::recordFor;
+using lk::test::waitUntilIdle;
 
 namespace {
 
@@ -26,20 +29,6 @@ std::unique_ptr<MyDocument> openLoaded(const QString& path)
         return nullptr;
     document->windowDidLoad();
     return document;
-}
-
-bool waitUntilIdle(DocumentGlyphCache& cache)
-{
-    return QTest::qWaitFor([&] { return cache.isIdle(); }, 20000);
-}
-
-DocumentGlyphCache::Record recordFor(DocumentGlyphCache& cache, const QString& character)
-{
-    for (const DocumentGlyphCache::Record& record : cache.glyphArray()) {
-        if (record->character == character)
-            return record;
-    }
-    return nullptr;
 }
 
 // What one settings change set going, counted from the cache's activity.
