@@ -19,22 +19,14 @@ class CharacterGridTest : public QObject {
     Q_OBJECT
 
 private:
-    struct Opened {
-        MainWindow* window = nullptr;
-        CharacterSelectionView* view = nullptr;
-        DocumentFonts* fonts = nullptr;
-    };
+    using Opened = test::CharacterPanelWindow;
 
     // The letters project with the character panel in the centre and the given block on show.
     Opened openOnBlock(const QString& blockName)
     {
-        Opened opened;
-        opened.window = test::openLettersWindow();
+        Opened opened = test::openLettersOnCharacterPanel();
         if (!opened.window)
             return opened;
-        opened.window->showCentreView(MainWindow::CharacterSelectionView);
-        opened.view = opened.window->findChild<CharacterSelectionView*>();
-        opened.fonts = &DocumentFonts::of(opened.window->document());
         QTableView* blocks = opened.view->blockTable();
         for (int row = 0; row < blocks->model()->rowCount(); ++row) {
             if (blocks->model()->index(row, 0).data().toString() == blockName) {

@@ -3,6 +3,7 @@
 
 #include "workspace/WorkspaceTestSupport.h"
 
+#include "fonts/CharacterSelectionView.h"
 #include "fonts/DocumentFonts.h"
 #include "platform/FontService.h"
 #include "workspace/DocumentGlyphCache.h"
@@ -30,6 +31,25 @@ inline MainWindow* openLettersWindow()
             qWarning("the window did not become active");
     }
     return window;
+}
+
+// A window with the character selection panel in the centre, and the fonts it shows.
+struct CharacterPanelWindow {
+    MainWindow* window = nullptr;
+    CharacterSelectionView* view = nullptr;
+    DocumentFonts* fonts = nullptr;
+};
+
+inline CharacterPanelWindow openLettersOnCharacterPanel()
+{
+    CharacterPanelWindow opened;
+    opened.window = openLettersWindow();
+    if (!opened.window)
+        return opened;
+    opened.window->showCentreView(MainWindow::CharacterSelectionView);
+    opened.view = opened.window->findChild<CharacterSelectionView*>();
+    opened.fonts = &DocumentFonts::of(opened.window->document());
+    return opened;
 }
 
 inline void closeAllWindows()

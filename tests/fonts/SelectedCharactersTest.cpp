@@ -16,22 +16,8 @@ class SelectedCharactersTest : public QObject {
     Q_OBJECT
 
 private:
-    struct Opened {
-        MainWindow* window = nullptr;
-        CharacterSelectionView* view = nullptr;
-        DocumentFonts* fonts = nullptr;
-    };
-    Opened open()
-    {
-        Opened o;
-        o.window = test::openLettersWindow();
-        if (!o.window)
-            return o;
-        o.window->showCentreView(MainWindow::CharacterSelectionView);
-        o.view = o.window->findChild<CharacterSelectionView*>();
-        o.fonts = &DocumentFonts::of(o.window->document());
-        return o;
-    }
+    using Opened = test::CharacterPanelWindow;
+    static Opened open() { return test::openLettersOnCharacterPanel(); }
 
     static void paste(CharacterSelectionView* view, const QString& text)
     {
