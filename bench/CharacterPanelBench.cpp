@@ -7,9 +7,9 @@
 
 #include "fonts/DocumentFonts.h"
 #include "fonts/FontListModel.h"
-#include "fonts/GlyphCellDelegate.h"
+#include "fonts/widgets/GlyphCellDelegate.h"
 #include "fonts/GlyphGridModel.h"
-#include "fonts/QMGlyphSelectionTableView.h"
+#include "fonts/widgets/QMGlyphSelectionTableView.h"
 #include "workspace/MyDocument.h"
 
 #include <QApplication>

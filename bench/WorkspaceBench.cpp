@@ -7,7 +7,7 @@
 #include "platform/Color.h"
 #include "render/widgets/TextureAtlasView.h"
 #include "workspace/DocumentGlyphCache.h"
-#include "workspace/MagnifyingScrollView.h"
+#include "workspace/controls/MagnifyingScrollView.h"
 #include "workspace/MyDocument.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "cli/CommandLine.h"
 #include "generator/GlyphGenerator.h"
-#include "workspace/WindowedApplication.h"
+#include "workspace/window/WindowedApplication.h"
 
 #include <cstdio>
 

@@ -75,21 +75,21 @@ const QMFontEntries& DocumentFonts::fontItems()
     return *m_fontItems;
 }
 
-QMFontEntry* DocumentFonts::qmFontFromFont(const Font& font)
+FontCatalogueEntry* DocumentFonts::qmFontFromFont(const Font& font)
 {
     if (font.isNull())
         return nullptr;
     const QString family = font.familyName();
-    for (const std::shared_ptr<QMFontEntry>& entry : fontItems()) {
+    for (const std::shared_ptr<FontCatalogueEntry>& entry : fontItems()) {
         if (entry->name == family)
             return entry.get();
     }
     return nullptr;
 }
 
-QMFontEntry* DocumentFonts::addFamilyIfNew(const QString& family)
+FontCatalogueEntry* DocumentFonts::addFamilyIfNew(const QString& family)
 {
-    for (const std::shared_ptr<QMFontEntry>& entry : fontItems()) {
+    for (const std::shared_ptr<FontCatalogueEntry>& entry : fontItems()) {
         if (entry->name == family) {
             // A face of the file may be new to the family.
             entry->refreshMembers();
@@ -97,7 +97,7 @@ QMFontEntry* DocumentFonts::addFamilyIfNew(const QString& family)
         }
     }
     const std::shared_ptr<const FontCatalogueSource>& source = catalogueSource();
-    auto entry = std::make_shared<QMFontEntry>(family, source->membersOfFamily(family), m_blockDefinitions, source);
+    auto entry = std::make_shared<FontCatalogueEntry>(family, source->membersOfFamily(family), m_blockDefinitions, source);
     m_fontItems->push_back(entry);
     Q_EMIT fontItemAdded(entry.get());
     return entry.get();
@@ -173,7 +173,7 @@ void DocumentFonts::currentFontChanged(const Font& font)
     });
 
     // The font list follows: the family of the font, and its face.
-    QMFontEntry* entry = qmFontFromFont(font);
+    FontCatalogueEntry* entry = qmFontFromFont(font);
     if (!entry)
         return;
     if (entry != m_selectedFont) {
@@ -221,7 +221,7 @@ void DocumentFonts::setProjectFont(const Font& font, const QString& stepName, co
         stack.endMacro();
 }
 
-std::optional<QString> DocumentFonts::selectFontListEntry(QMFontEntry* entry)
+std::optional<QString> DocumentFonts::selectFontListEntry(FontCatalogueEntry* entry)
 {
     if (!entry || entry == m_selectedFont)
         return std::nullopt;

@@ -41,13 +41,13 @@ public:
     // The catalogue, made on first use.
     const QMFontEntries& fontItems();
     // The entry whose family is the font's family, or null.
-    QMFontEntry* qmFontFromFont(const Font& font);
-    QMFontEntry* selectedFont() const { return m_selectedFont; }
+    FontCatalogueEntry* qmFontFromFont(const Font& font);
+    FontCatalogueEntry* selectedFont() const { return m_selectedFont; }
     QString selectedTypeface() const { return m_selectedTypeface; }
 
     // The user chose a family in the font list: it becomes the project font at the project's
     // size. Choosing the entry on show changes nothing. Returns why nothing changed, if so.
-    std::optional<QString> selectFontListEntry(QMFontEntry* entry);
+    std::optional<QString> selectFontListEntry(FontCatalogueEntry* entry);
     // The user chose a face of the entry on show: the project font becomes that face.
     void setSelectedTypeface(const QString& styleName);
     void setSelectedBlock(int index);
@@ -63,7 +63,7 @@ public:
     void increaseFontSize();
     void decreaseFontSize();
     // Building a family's blocks takes a moment; the character panel shows its progress.
-    void setBlockBuildProgress(QMFontEntry::Progress progress) { m_blockProgress = std::move(progress); }
+    void setBlockBuildProgress(FontCatalogueEntry::Progress progress) { m_blockProgress = std::move(progress); }
 
     // Opens a font file, registers it for this process and makes its first face the project font.
     // A failure gives the alert to show (title, text) and registers nothing.
@@ -96,10 +96,10 @@ Q_SIGNALS:
     // The characters changed by an edit: the glyph cache must follow, at once or when the user
     // leaves the character panel.
     void glyphCacheNeedsUpdate(bool rebuildNow);
-    void selectedFontChanged(QMFontEntry* entry);
+    void selectedFontChanged(FontCatalogueEntry* entry);
     void selectedTypefaceChanged(const QString& styleName);
     void selectedBlockChanged();
-    void fontItemAdded(QMFontEntry* entry);
+    void fontItemAdded(FontCatalogueEntry* entry);
     // A font file was opened, or a project without one was set up.
     void fontLoaded(const Font& font);
     void alertRequested(const QString& title, const QString& text);
@@ -122,16 +122,16 @@ private:
     // Records for the text's code units, skipping units already included and repeats.
     std::vector<QMIncludedGlyph> recordsFromString(const QString& text);
     // Builds the entry's blocks, with the progress report when a panel set one.
-    void ensureBlocks(QMFontEntry& entry);
-    QMFontEntry* addFamilyIfNew(const QString& family);
+    void ensureBlocks(FontCatalogueEntry& entry);
+    FontCatalogueEntry* addFamilyIfNew(const QString& family);
 
     MyDocument& m_document;
     std::optional<QMFontEntries> m_fontItems;
     QMUnicodeBlockList m_blockDefinitions;
-    QMFontEntry* m_selectedFont = nullptr;
+    FontCatalogueEntry* m_selectedFont = nullptr;
     QString m_selectedTypeface;
     std::vector<QMIncludedGlyph> m_includedGlyphs;
-    QMFontEntry::Progress m_blockProgress;
+    FontCatalogueEntry::Progress m_blockProgress;
     bool m_strokeActive = false;
     int m_strokeNumber = 0;
 };

@@ -15,7 +15,7 @@ void DocumentFonts::readIncludedGlyphs()
     m_includedGlyphs = includedGlyphsFromVariant(model().valueForKey(includedGlyphsArrayKey()));
 }
 
-void DocumentFonts::ensureBlocks(QMFontEntry& entry)
+void DocumentFonts::ensureBlocks(FontCatalogueEntry& entry)
 {
     if (!entry.blocksBuilt())
         entry.blocks(m_blockProgress);
@@ -159,7 +159,7 @@ std::vector<QMIncludedGlyph> DocumentFonts::recordsFromString(const QString& tex
     for (const QMIncludedGlyph& record : m_includedGlyphs)
         seen[record.charId] = true;
     const Font font = currentFont();
-    const QMFontEntry* entry = qmFontFromFont(font);
+    const FontCatalogueEntry* entry = qmFontFromFont(font);
     const QMFont family = entry ? entry->qmFont() : QMFont::fontWithFamily(font.familyName());
     for (QStringView sequence : composedCharacterSequences(text)) {
         for (qsizetype k = 0; k < sequence.size(); ++k) {

@@ -13,19 +13,19 @@ bool familyLessThan(const QString& a, const QString& b)
 }
 
 namespace {
-bool entryLessThan(const QMFontEntry* a, const QMFontEntry* b) { return familyLessThan(a->family, b->family); }
+bool entryLessThan(const FontCatalogueEntry* a, const FontCatalogueEntry* b) { return familyLessThan(a->family, b->family); }
 } // namespace
 
 FontListModel::FontListModel(DocumentFonts& fonts, QObject* parent)
     : QAbstractTableModel(parent)
 {
-    for (const std::shared_ptr<QMFontEntry>& entry : fonts.fontItems())
+    for (const std::shared_ptr<FontCatalogueEntry>& entry : fonts.fontItems())
         m_entries.push_back(entry.get());
     std::stable_sort(m_entries.begin(), m_entries.end(), entryLessThan);
     connect(&fonts, &DocumentFonts::fontItemAdded, this, &FontListModel::insertSorted);
 }
 
-void FontListModel::insertSorted(QMFontEntry* entry)
+void FontListModel::insertSorted(FontCatalogueEntry* entry)
 {
     const auto at = std::upper_bound(m_entries.begin(), m_entries.end(), entry, entryLessThan);
     const int row = int(at - m_entries.begin());
@@ -34,7 +34,7 @@ void FontListModel::insertSorted(QMFontEntry* entry)
     endInsertRows();
 }
 
-void FontListModel::dropEntryWithoutFont(QMFontEntry* entry)
+void FontListModel::dropEntryWithoutFont(FontCatalogueEntry* entry)
 {
     const int row = rowOf(entry);
     if (row < 0)
@@ -54,12 +54,12 @@ int FontListModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : 2;
 }
 
-QMFontEntry* FontListModel::entryAt(int row) const
+FontCatalogueEntry* FontListModel::entryAt(int row) const
 {
     return row >= 0 && row < int(m_entries.size()) ? m_entries[size_t(row)] : nullptr;
 }
 
-int FontListModel::rowOf(const QMFontEntry* entry) const
+int FontListModel::rowOf(const FontCatalogueEntry* entry) const
 {
     const auto found = std::find(m_entries.begin(), m_entries.end(), entry);
     return found == m_entries.end() ? -1 : int(found - m_entries.begin());
@@ -67,7 +67,7 @@ int FontListModel::rowOf(const QMFontEntry* entry) const
 
 QVariant FontListModel::data(const QModelIndex& index, int role) const
 {
-    QMFontEntry* entry = entryAt(index.row());
+    FontCatalogueEntry* entry = entryAt(index.row());
     if (!entry)
         return {};
     switch (role) {

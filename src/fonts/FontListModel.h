@@ -9,7 +9,7 @@
 namespace lk {
 
 class DocumentFonts;
-class QMFontEntry;
+class FontCatalogueEntry;
 
 class FontListModel : public QAbstractTableModel {
     Q_OBJECT
@@ -25,14 +25,14 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    QMFontEntry* entryAt(int row) const;
-    int rowOf(const QMFontEntry* entry) const;
+    FontCatalogueEntry* entryAt(int row) const;
+    int rowOf(const FontCatalogueEntry* entry) const;
 
 private:
-    void insertSorted(QMFontEntry* entry);
-    void dropEntryWithoutFont(QMFontEntry* entry);
+    void insertSorted(FontCatalogueEntry* entry);
+    void dropEntryWithoutFont(FontCatalogueEntry* entry);
 
-    std::vector<QMFontEntry*> m_entries;
+    std::vector<FontCatalogueEntry*> m_entries;
 };
 
 // Family order in every list: case-insensitive, then by code.

@@ -24,7 +24,7 @@ GlyphGridModel::GlyphGridModel(DocumentFonts& fonts, QObject* parent)
 
 const QMUnicodeGlyphBlock* GlyphGridModel::block() const
 {
-    QMFontEntry* entry = m_fonts.selectedFont();
+    FontCatalogueEntry* entry = m_fonts.selectedFont();
     return entry ? entry->selectedBlock() : nullptr;
 }
 

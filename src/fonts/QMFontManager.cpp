@@ -9,7 +9,7 @@ QMFontEntries QMFontManager::availableFonts(const std::shared_ptr<const FontCata
     const QList<FontService::FamilyMembers> families = source->families();
     entries.reserve(size_t(families.size()));
     for (const FontService::FamilyMembers& family : families)
-        entries.push_back(std::make_shared<QMFontEntry>(family.family, family.members, blockDefinitions, source));
+        entries.push_back(std::make_shared<FontCatalogueEntry>(family.family, family.members, blockDefinitions, source));
     return entries;
 }
 

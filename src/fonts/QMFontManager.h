@@ -1,14 +1,14 @@
 #pragma once
 // Makes a font list's catalogue: one entry per family of the source, all sharing one block list.
 
-#include "fonts/QMFontEntry.h"
+#include "fonts/FontCatalogueEntry.h"
 
 #include <memory>
 #include <vector>
 
 namespace lk {
 
-using QMFontEntries = std::vector<std::shared_ptr<QMFontEntry>>;
+using QMFontEntries = std::vector<std::shared_ptr<FontCatalogueEntry>>;
 
 class QMFontManager {
 public:

@@ -20,7 +20,7 @@ UnicodeBlockListModel::UnicodeBlockListModel(DocumentFonts& fonts, QObject* pare
 
 int UnicodeBlockListModel::rowCount(const QModelIndex& parent) const
 {
-    QMFontEntry* entry = m_fonts.selectedFont();
+    FontCatalogueEntry* entry = m_fonts.selectedFont();
     return parent.isValid() || !entry ? 0 : int(entry->blocks().size());
 }
 
@@ -31,7 +31,7 @@ int UnicodeBlockListModel::columnCount(const QModelIndex& parent) const
 
 QVariant UnicodeBlockListModel::data(const QModelIndex& index, int role) const
 {
-    QMFontEntry* entry = m_fonts.selectedFont();
+    FontCatalogueEntry* entry = m_fonts.selectedFont();
     if (!entry || index.row() < 0 || index.row() >= int(entry->blocks().size()))
         return {};
     const QMUnicodeGlyphBlock& block = entry->blocks()[size_t(index.row())];

@@ -1,7 +1,7 @@
 // Byte layout of the binary control file: header, the fixed blocks of a known font, the
 // numeric conversion of every 2-byte field, kerning records, the info flags and the UTF-8 names.
 
-#include "ExportTestSupport.h"
+#include "WriterTestSupport.h"
 
 #include <QTemporaryDir>
 #include <functional>

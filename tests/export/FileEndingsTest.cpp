@@ -1,7 +1,7 @@
 // How each format ends with no glyphs, with kerning absent and with an empty kerning map:
 // the cases where a writer most easily drops or adds a block.
 
-#include "ExportTestSupport.h"
+#include "WriterTestSupport.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

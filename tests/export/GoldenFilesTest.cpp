@@ -1,6 +1,6 @@
 // Whole control files compared byte for byte with small readable golden files.
 
-#include "ExportTestSupport.h"
+#include "WriterTestSupport.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

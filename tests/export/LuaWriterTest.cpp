@@ -1,7 +1,7 @@
 // The Lua file is executed by the game that loads it, so texts from outside (a font's
 // family name, the image name) must stay inside their string literals.
 
-#include "ExportTestSupport.h"
+#include "WriterTestSupport.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

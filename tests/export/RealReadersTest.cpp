@@ -2,7 +2,7 @@
 // XML and binary files (run by node), and lua5.4 loading the Lua file with dofile. What they
 // read is compared with the record field by field.
 
-#include "ExportTestSupport.h"
+#include "WriterTestSupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

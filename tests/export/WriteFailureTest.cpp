@@ -3,7 +3,7 @@
 // that hold for every user: a path through a regular file, and a file-size limit that
 // stops the write into the temporary file before it could replace the old one.
 
-#include "ExportTestSupport.h"
+#include "WriterTestSupport.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,8 +1,12 @@
 // The block list and the character grid built on a family: which lines make blocks, which code
 // units make cells, and which blocks a family lists.
-#include "fonts/FontsTestSupport.h"
+#include "support/QtTestClasses.h"
+
+#include "fonts/FontCatalogueSource.h"
 
 #include "fonts/QMFontManager.h"
+
+#include <QTest>
 
 using namespace lk;
 
@@ -10,9 +14,9 @@ class UnicodeBlocksTest : public QObject {
     Q_OBJECT
 
 private:
-    static QMFontEntry dejaVuWith(std::vector<QMUnicodeBlock> blocks)
+    static FontCatalogueEntry dejaVuWith(std::vector<QMUnicodeBlock> blocks)
     {
-        return QMFontEntry(QStringLiteral("DejaVu Sans"), {},
+        return FontCatalogueEntry(QStringLiteral("DejaVu Sans"), {},
                            std::make_shared<const std::vector<QMUnicodeBlock>>(std::move(blocks)),
                            installedFontSource());
     }
@@ -49,7 +53,7 @@ private Q_SLOTS:
 
     void cellsAreTheCharactersTheFamilyHasSixToARow()
     {
-        QMFontEntry entry = dejaVuWith({{QStringLiteral("Capitals"), 0x41, 0x5A},
+        FontCatalogueEntry entry = dejaVuWith({{QStringLiteral("Capitals"), 0x41, 0x5A},
                                         {QStringLiteral("Controls"), 0x00, 0x1F},
                                         {QStringLiteral("Newlines and format"), 0x2028, 0x202F},
                                         {QStringLiteral("Private use"), 0xE000, 0xE0FF}});
@@ -73,7 +77,7 @@ private Q_SLOTS:
 
     void selectedCountsFollowTheIncludedRecords()
     {
-        QMFontEntry entry = dejaVuWith({{QStringLiteral("Capitals"), 0x41, 0x5A},
+        FontCatalogueEntry entry = dejaVuWith({{QStringLiteral("Capitals"), 0x41, 0x5A},
                                         {QStringLiteral("Latin"), 0x20, 0x7E}});
         std::vector<QMIncludedGlyph> records(3);
         records[0].charId = 'A';
@@ -110,7 +114,7 @@ private Q_SLOTS:
                 if (entry->family == family)
                     return entry;
             }
-            return std::shared_ptr<QMFontEntry>();
+            return std::shared_ptr<FontCatalogueEntry>();
         };
         QVERIFY(find(QStringLiteral("DejaVu Sans")));
         QVERIFY(find(QStringLiteral("DejaVu Sans"))->hasKerning());
@@ -120,6 +124,6 @@ private Q_SLOTS:
     }
 };
 
-LK_REGISTER_WORKSPACE_TEST(UnicodeBlocksTest);
+LK_REGISTER_QT_TEST(UnicodeBlocksTest);
 
 #include "UnicodeBlocksTest.moc"

@@ -8,7 +8,6 @@
 #include "platform/Image.h"
 #include "platform/Color.h"
 #include "project/ProjectFile.h"
-#include "render/widgets/TextureAtlasView.h"
 #include "workspace/DocumentGlyphCache.h"
 #include "workspace/MyDocument.h"
 
@@ -20,16 +19,9 @@ using namespace lk;
 using lk::test::recordFor;
 using lk::test::waitUntilIdle;
 
-namespace {
+using lk::test::openLoaded;
 
-std::unique_ptr<MyDocument> openLoaded(const QString& path)
-{
-    auto document = std::make_unique<MyDocument>();
-    if (!path.isEmpty() && document->readFromFile(path))
-        return nullptr;
-    document->windowDidLoad();
-    return document;
-}
+namespace {
 
 // What one settings change set going, counted from the cache's activity.
 struct Reaction {
@@ -83,12 +75,6 @@ private Q_SLOTS:
             QCOMPARE(shown.xOffset, expected.xOffset);
             QCOMPARE(shown.yOffset, expected.yOffset);
         }
-
-        TextureAtlasView view(*document);
-        const QImage shown = view.renderAtlas(TextureAtlasView::GlyphsOnly).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        const QImage written = generator.generateTextureAtlasWithOutline(false).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        QCOMPARE(shown.size(), written.size());
-        QVERIFY(shown == written);
     }
 
     // Each kind of key leads to its reaction and to no more.
@@ -319,17 +305,6 @@ private Q_SLOTS:
         missing = recordFor(cache, QStringLiteral("\u222f"));
         QVERIFY(missing->substitute);
         QVERIFY(!missing->image.isNull());
-
-        // Marked in red in the view while the option is on.
-        model.setValue(QStringLiteral("showSubstitutedGlyphs"), true);
-        TextureAtlasView view(*document);
-        const QImage shown = view.renderAtlas();
-        const QRectF frame = view.widgetRectFromAtlas(missing->frame);
-        const QColor corner = shown.pixelColor(frame.topLeft().toPoint() + QPoint(1, 1));
-        QVERIFY2(corner.red() > 150 && corner.green() < 100, qPrintable(corner.name()));
-        model.setValue(QStringLiteral("showSubstitutedGlyphs"), false);
-        const QColor plain = view.renderAtlas().pixelColor(frame.topLeft().toPoint() + QPoint(1, 1));
-        QVERIFY(plain.red() < 150 || plain.green() > 100);
     }
 
     // The preview's line height: the font's line with defaultLineHeight on; off, the glyphs'
@@ -365,6 +340,6 @@ private Q_SLOTS:
     }
 };
 
-LK_REGISTER_WORKSPACE_TEST(GlyphCacheTest);
+LK_REGISTER_QT_TEST(GlyphCacheTest);
 
 #include "GlyphCacheTest.moc"

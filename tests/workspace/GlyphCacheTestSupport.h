@@ -1,12 +1,25 @@
 #pragma once
-// Waiting for a document's glyph cache and finding its records, for the window tests.
+// Opening a document without a window, waiting for its glyph cache and finding its records.
 
 #include "workspace/DocumentGlyphCache.h"
+#include "workspace/MyDocument.h"
 
 #include <QString>
 #include <QTest>
+#include <memory>
 
 namespace lk::test {
+
+// The project at path read into a document that is set up as its window would set it up, or
+// null when it cannot be read.
+inline std::unique_ptr<MyDocument> openLoaded(const QString& path)
+{
+    auto document = std::make_unique<MyDocument>();
+    if (!path.isEmpty() && document->readFromFile(path))
+        return nullptr;
+    document->windowDidLoad();
+    return document;
+}
 
 // True once the cache has nothing left to resolve, render or lay out.
 inline bool waitUntilIdle(DocumentGlyphCache& cache)

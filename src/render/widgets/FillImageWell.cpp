@@ -1,6 +1,6 @@
 #include "render/widgets/FillImageWell.h"
 
-#include "render/widgets/Checkerboard.h"
+#include "workspace/controls/Checkerboard.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

@@ -4,7 +4,7 @@
 #include "render/GradientModel.h"
 #include "render/widgets/QMGradientEditorView.h"
 #include "workspace/MyDocument.h"
-#include "workspace/toolpanels/SettingControls.h"
+#include "workspace/controls/SettingControls.h"
 
 #include <QEvent>
 #include <QFormLayout>

@@ -1,6 +1,6 @@
 #include "render/widgets/QMColorWell.h"
 
-#include "render/widgets/Checkerboard.h"
+#include "workspace/controls/Checkerboard.h"
 #include "render/widgets/ColorConversion.h"
 #include "render/widgets/ColorPanel.h"
 #include "workspace/MyDocument.h"

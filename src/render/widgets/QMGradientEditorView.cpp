@@ -1,7 +1,7 @@
 #include "render/widgets/QMGradientEditorView.h"
 
 #include "render/GradientModel.h"
-#include "render/widgets/Checkerboard.h"
+#include "workspace/controls/Checkerboard.h"
 #include "render/widgets/ColorConversion.h"
 #include "render/widgets/ColorPanel.h"
 #include "render/widgets/StopRemovalCursor.h"

@@ -4,7 +4,7 @@
 #include "platform/GraphicsContext.h"
 #include "platform/Resources.h"
 #include "render/PathAdditions.h"
-#include "render/widgets/Checkerboard.h"
+#include "workspace/controls/Checkerboard.h"
 #include "render/widgets/LightSourceImage.h"
 #include "workspace/MyDocument.h"
 

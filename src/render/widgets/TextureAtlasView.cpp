@@ -2,7 +2,7 @@
 
 #include "platform/Color.h"
 #include "workspace/DocumentGlyphCache.h"
-#include "workspace/MagnifyingScrollView.h"
+#include "workspace/controls/MagnifyingScrollView.h"
 #include "workspace/MyDocument.h"
 
 #include <QDragEnterEvent>

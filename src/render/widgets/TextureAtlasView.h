@@ -9,7 +9,7 @@
 
 #include "platform/Color.h"
 #include "platform/Geometry.h"
-#include "workspace/MagnifyingScrollView.h"
+#include "workspace/controls/MagnifyingScrollView.h"
 
 #include <QPointer>
 #include <QWidget>

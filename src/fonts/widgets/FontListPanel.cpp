@@ -1,0 +1,133 @@
+#include "fonts/widgets/FontListPanel.h"
+
+#include "fonts/DocumentFonts.h"
+#include "fonts/FontListModel.h"
+#include "fonts/widgets/FontPanel.h"
+#include "workspace/MyDocument.h"
+#include "workspace/controls/PanelHost.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace lk {
+
+FontListPanel::FontListPanel(MyDocument& document, PanelHost& host)
+    : QWidget(host.hostWindow())
+    , m_document(document)
+    , m_host(host)
+    , m_fonts(DocumentFonts::of(document))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    m_searchField = new QLineEdit;
+    m_searchField->setObjectName(QStringLiteral("fontSearchField"));
+    m_searchField->setPlaceholderText(tr("Search Fonts"));
+    m_searchField->setClearButtonEnabled(true);
+    layout->addWidget(m_searchField);
+
+    m_model = new FontListModel(m_fonts, this);
+    m_filter = new QSortFilterProxyModel(this);
+    m_filter->setSourceModel(m_model);
+    m_filter->setFilterKeyColumn(FontListModel::FamilyColumn);
+    m_filter->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    connect(m_searchField, &QLineEdit::textChanged, m_filter, &QSortFilterProxyModel::setFilterFixedString);
+
+    m_tableView = new QTableView;
+    m_tableView->setObjectName(QStringLiteral("fontListTable"));
+    m_tableView->setModel(m_filter);
+    m_tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_tableView->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tableView->setShowGrid(false);
+    m_tableView->verticalHeader()->hide();
+    m_tableView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_tableView->horizontalHeader()->setSectionResizeMode(FontListModel::FamilyColumn, QHeaderView::Stretch);
+    m_tableView->horizontalHeader()->setSectionResizeMode(FontListModel::KerningColumn, QHeaderView::ResizeToContents);
+    connect(m_tableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &FontListPanel::listSelectionChanged);
+    layout->addWidget(m_tableView, 1);
+
+    m_typefaceMenu = new QComboBox;
+    m_typefaceMenu->setObjectName(QStringLiteral("typefaceMenu"));
+    m_typefaceMenu->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_typefaceMenu->setMinimumContentsLength(8);
+    connect(m_typefaceMenu, &QComboBox::textActivated, &m_fonts, &DocumentFonts::setSelectedTypeface);
+    layout->addWidget(m_typefaceMenu);
+
+    connect(&m_fonts, &DocumentFonts::selectedFontChanged, this, &FontListPanel::showSelectedFont);
+    connect(&m_fonts, &DocumentFonts::selectedTypefaceChanged, this, &FontListPanel::showSelectedTypeface);
+    connect(&m_fonts, &DocumentFonts::alertRequested, this, [this](const QString& title, const QString& text) { m_host.showAlert(title, text); });
+    host.provideCommand(PanelHost::Command::LoadFont, [this] { loadFont(); });
+    host.provideCommand(PanelHost::Command::BiggerFont, [this] { m_fonts.increaseFontSize(); });
+    host.provideCommand(PanelHost::Command::SmallerFont, [this] { m_fonts.decreaseFontSize(); });
+    host.provideCommand(PanelHost::Command::ShowFonts, [this] { FontPanel::forDocument(m_document).show(m_host.hostWindow()); });
+    showSelectedFont(m_fonts.selectedFont());
+}
+
+void FontListPanel::listSelectionChanged()
+{
+    if (m_following)
+        return;
+    const QModelIndexList rows = m_tableView->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return;
+    FontCatalogueEntry* entry = m_model->entryAt(m_filter->mapToSource(rows.first()).row());
+    if (const std::optional<QString> refusal = m_fonts.selectFontListEntry(entry))
+        m_host.showAlert(tr("Font"), *refusal);
+    showTypefaces();
+}
+
+void FontListPanel::showSelectedFont(FontCatalogueEntry* entry)
+{
+    m_following = true;
+    const int row = m_model->rowOf(entry);
+    const QModelIndex shown = row < 0 ? QModelIndex() : m_filter->mapFromSource(m_model->index(row, 0));
+    if (shown.isValid()) {
+        m_tableView->selectRow(shown.row());
+        m_tableView->scrollTo(shown);
+    } else {
+        m_tableView->clearSelection();
+    }
+    m_following = false;
+    showTypefaces();
+}
+
+void FontListPanel::showTypefaces()
+{
+    const QSignalBlocker blocker(m_typefaceMenu);
+    m_typefaceMenu->clear();
+    if (FontCatalogueEntry* entry = m_fonts.selectedFont())
+        m_typefaceMenu->addItems(entry->typefaces());
+    m_typefaceMenu->setCurrentIndex(m_typefaceMenu->findText(m_fonts.selectedTypeface()));
+}
+
+void FontListPanel::showSelectedTypeface(const QString& styleName)
+{
+    const QSignalBlocker blocker(m_typefaceMenu);
+    m_typefaceMenu->setCurrentIndex(m_typefaceMenu->findText(styleName));
+}
+
+void FontListPanel::loadFont()
+{
+    auto* dialog = new QFileDialog(m_host.hostWindow(), tr("Load Font"));
+    dialog->setObjectName(QStringLiteral("loadFontDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setNameFilter(tr("Fonts (*.ttf *.otf)"));
+    connect(dialog, &QFileDialog::fileSelected, this, &FontListPanel::loadFontFromURL);
+    dialog->open();
+}
+
+void FontListPanel::loadFontFromURL(const QString& path)
+{
+    if (const std::optional<DocumentFonts::Alert> alert = m_fonts.loadFontFromURL(path))
+        m_host.showAlert(alert->title, alert->text);
+}
+
+} // namespace lk

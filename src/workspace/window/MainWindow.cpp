@@ -1,0 +1,244 @@
+#include "workspace/window/MainWindow.h"
+
+#include "workspace/DocumentGlyphCache.h"
+#include "workspace/window/ExportCommands.h"
+#include "workspace/controls/MagnifyingScrollView.h"
+#include "workspace/MyDocument.h"
+#include "workspace/controls/SegmentControl.h"
+#include "workspace/window/WindowPanels.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace lk {
+
+MainWindow::MainWindow(std::unique_ptr<MyDocument> document, QWidget* parent)
+    : QMainWindow(parent)
+    , m_document(std::move(document))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_document->setParent(nullptr);
+    // Before the panels: panels provide the commands they carry out.
+    m_actions = buildMenus(*this);
+
+    m_content = new QWidget(this);
+    auto* contentLayout = new QVBoxLayout(m_content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->setSpacing(0);
+    m_columns = new QSplitter(Qt::Horizontal, m_content);
+    m_columns->setChildrenCollapsible(false);
+    const WindowPanels panels = WindowPanels::make(*m_document, *this);
+    m_columns->addWidget(buildLeftColumn(panels));
+    m_columns->addWidget(buildCentreColumn(panels));
+    m_columns->addWidget(buildRightColumn(panels));
+    m_columns->setStretchFactor(0, 0);
+    m_columns->setStretchFactor(1, 1);
+    m_columns->setStretchFactor(2, 0);
+    contentLayout->addWidget(m_columns, 1);
+    setCentralWidget(m_content);
+
+    installExportCommands(*this);
+    buildToolBar();
+
+    // The window starts with the atlas in the centre, both side panels open and the style panel
+    // in the tool panel.
+    m_viewSegmentControl->setSelected(AtlasView, true);
+    m_panelSegmentControl->setSelected(0, true);
+    m_panelSegmentControl->setSelected(1, true);
+    m_toolPanelSegmentControl->setSelected(StylePanel, true);
+    m_toolPanels->setCurrentIndex(StylePanel);
+    setScrollView(m_textureScrollView);
+    resize(1060, 700);
+    // After the panels are shown: showing a column hands it only its size hint.
+    m_columns->setSizes({230, 560, 270});
+
+    connect(m_document.get(), &MyDocument::editedChanged, this, &QWidget::setWindowModified);
+    connect(m_document.get(), &MyDocument::filePathChanged, this, &MainWindow::updateWindowTitle);
+    connect(m_document.get(), &MyDocument::viewingModeChanged, this, &MainWindow::updateCommandStates);
+    connect(m_document.get(), &MyDocument::autosaveFailed, this, [this](const QString& error) {
+        // Said once per cause: an autosave that keeps failing must not bury the window in alerts.
+        if (error == m_lastAutosaveError)
+            return;
+        m_lastAutosaveError = error;
+        showAlert(tr("The project could not be saved automatically."), error);
+    });
+    connect(&m_document->glyphCache(), &DocumentGlyphCache::renderRefusalChanged, this,
+            &MainWindow::renderRefusalChanged);
+    updateWindowTitle();
+
+    m_document->windowDidLoad();
+    if (m_document->isViewingMode()) {
+        windowWillEnterVersionBrowser();
+        windowDidEnterVersionBrowser();
+    }
+    updateCommandStates();
+}
+
+MainWindow::~MainWindow() = default;
+
+QWidget* MainWindow::buildLeftColumn(const WindowPanels& panels)
+{
+    m_leftPanel = panels.fontList;
+    m_leftPanel->setObjectName(QStringLiteral("leftPanel"));
+    return m_leftPanel;
+}
+
+QWidget* MainWindow::buildCentreColumn(const WindowPanels& panels)
+{
+    m_centerPanel = new QStackedWidget;
+    m_centerPanel->setObjectName(QStringLiteral("centerPanel"));
+
+    m_textureScrollView = panels.atlasView;
+    m_textureScrollView->setObjectName(QStringLiteral("textureScrollView"));
+    m_centerPanel->insertWidget(AtlasView, m_textureScrollView);
+
+    // The preview with its control bar on top.
+    m_previewViewContainer = new QWidget;
+    m_previewViewContainer->setObjectName(QStringLiteral("previewViewContainer"));
+    auto* previewLayout = new QVBoxLayout(m_previewViewContainer);
+    previewLayout->setContentsMargins(0, 0, 0, 0);
+    previewLayout->setSpacing(0);
+    m_previewScrollView = panels.previewView;
+    m_previewScrollView->setObjectName(QStringLiteral("previewScrollView"));
+    m_previewViewControlPanel = panels.previewControlBar;
+    m_previewViewControlPanel->setObjectName(QStringLiteral("previewViewControlPanel"));
+    previewLayout->addWidget(m_previewViewControlPanel, 0);
+    previewLayout->addWidget(m_previewScrollView, 1);
+    m_centerPanel->insertWidget(PreviewView, m_previewViewContainer);
+
+    m_glyphSelectionContainer = panels.characterSelection;
+    m_glyphSelectionContainer->setObjectName(QStringLiteral("glyphSelectionContainer"));
+    m_centerPanel->insertWidget(CharacterSelectionView, m_glyphSelectionContainer);
+
+    m_centerPanel->setCurrentIndex(AtlasView);
+    return m_centerPanel;
+}
+
+QWidget* MainWindow::buildRightColumn(const WindowPanels& panels)
+{
+    m_rightPanel = new QWidget;
+    m_rightPanel->setObjectName(QStringLiteral("rightPanel"));
+    auto* layout = new QVBoxLayout(m_rightPanel);
+    layout->setContentsMargins(4, 4, 4, 4);
+
+    m_toolPanelSegmentControl = new SegmentControl({tr("Style"), tr("Glyph"), tr("Atlas")}, m_rightPanel);
+    m_toolPanelSegmentControl->setObjectName(QStringLiteral("toolPanelSegmentControl"));
+    connect(m_toolPanelSegmentControl, &SegmentControl::segmentClicked, this,
+            [this] { toolSegmentChanged(m_toolPanelSegmentControl); });
+    layout->addWidget(m_toolPanelSegmentControl, 0, Qt::AlignHCenter);
+
+    m_toolPanels = new QStackedWidget;
+    m_toolPanels->insertWidget(StylePanel, panels.stylePanel);
+    m_toolPanels->insertWidget(GlyphPanel, panels.glyphPanel);
+    m_toolPanels->insertWidget(AtlasPanel, panels.atlasPanel);
+    m_toolScrollView = new QScrollArea;
+    m_toolScrollView->setObjectName(QStringLiteral("toolScrollView"));
+    m_toolScrollView->setWidgetResizable(true);
+    m_toolScrollView->setFrameShape(QFrame::NoFrame);
+    m_toolScrollView->setWidget(m_toolPanels);
+    layout->addWidget(m_toolScrollView, 1);
+    return m_rightPanel;
+}
+
+void MainWindow::buildToolBar()
+{
+    QToolBar* bar = m_toolBar = addToolBar(tr("Toolbar"));
+    bar->setObjectName(QStringLiteral("toolbar"));
+    bar->setMovable(false);
+
+    m_panelSegmentControl = new SegmentControl({tr("Fonts"), tr("Tools")}, bar);
+    m_panelSegmentControl->setObjectName(QStringLiteral("panelSegmentControl"));
+    connect(m_panelSegmentControl, &SegmentControl::segmentClicked, this,
+            [this] { panelSegmentChanged(m_panelSegmentControl); });
+
+    m_viewSegmentControl = new SegmentControl({tr("Atlas"), tr("Preview"), tr("Characters")}, bar);
+    m_viewSegmentControl->setObjectName(QStringLiteral("viewSegmentControl"));
+    connect(m_viewSegmentControl, &SegmentControl::segmentClicked, this,
+            [this] { viewPanelSegmentChanged(m_viewSegmentControl); });
+
+    m_zoomPopupButton = new QToolButton(bar);
+    m_zoomPopupButton->setObjectName(QStringLiteral("zoomPopupButton"));
+    m_zoomPopupButton->setPopupMode(QToolButton::InstantPopup);
+    m_zoomPopupButton->setMenu(buildZoomMenu());
+
+    bar->addWidget(m_panelSegmentControl);
+    bar->addSeparator();
+    bar->addWidget(m_viewSegmentControl);
+    bar->addSeparator();
+    bar->addWidget(m_zoomPopupButton);
+}
+
+void MainWindow::provideCommand(QAction* action, std::function<void()> f)
+{
+    connect(action, &QAction::triggered, this, std::move(f));
+    m_providedCommands.append(action);
+    updateCommandStates();
+}
+
+void MainWindow::provideCommand(Command command, std::function<void()> f)
+{
+    switch (command) {
+    case Command::LoadFont: return provideCommand(m_actions.loadFont, std::move(f));
+    case Command::BiggerFont: return provideCommand(m_actions.biggerFont, std::move(f));
+    case Command::SmallerFont: return provideCommand(m_actions.smallerFont, std::move(f));
+    case Command::ShowFonts: return provideCommand(m_actions.showFonts, std::move(f));
+    }
+}
+
+void MainWindow::whenCentreViewShown(QObject* receiver, std::function<void(CentreView)> f)
+{
+    connect(this, &MainWindow::centreViewShown, receiver, [f = std::move(f)](int view) { f(CentreView(view)); });
+}
+
+void MainWindow::updateCommandStates()
+{
+    const bool viewing = m_document->isViewingMode();
+    // Undo and redo follow the stack otherwise.
+    m_actions.undo->setEnabled(!viewing && m_document->undoStack().canUndo());
+    m_actions.redo->setEnabled(!viewing && m_document->undoStack().canRedo());
+    for (QAction* action : m_actions.documentCommands()) {
+        if (action == m_actions.undo || action == m_actions.redo)
+            continue;
+        const bool carriedOut = !action->property("providedByPanel").toBool() || m_providedCommands.contains(action);
+        action->setEnabled(!viewing && carriedOut);
+    }
+}
+
+void MainWindow::addBanner(QWidget* banner)
+{
+    static_cast<QVBoxLayout*>(m_content->layout())->insertWidget(0, banner);
+}
+
+void MainWindow::showAlert(const QString& title, const QString& text)
+{
+    auto* alert = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->open();
+}
+
+void MainWindow::updateWindowTitle()
+{
+    setWindowTitle(m_document->displayName() + QStringLiteral("[*] \u2014 Letterkiln"));
+    setWindowFilePath(m_document->filePath());
+    setWindowModified(m_document->isEdited());
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (!closeDocument()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+} // namespace lk

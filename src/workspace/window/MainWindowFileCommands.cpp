@@ -1,0 +1,106 @@
+// Save, save as, save a copy, revert and closing, with their dialogs and alerts.
+#include "workspace/window/MainWindow.h"
+
+#include "workspace/MyDocument.h"
+#include "workspace/window/QMDocumentController.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace lk {
+
+namespace {
+
+// Sheets for choosing where a project goes; window-modal, so nothing blocks the event loop.
+QFileDialog* projectSaveDialog(MainWindow* window, const QString& title, const QString& suggestedPath)
+{
+    auto* dialog = new QFileDialog(window, title, suggestedPath,
+                                   MainWindow::tr("Letterkiln projects (*.%1)").arg(MyDocument::fileExtension()));
+    dialog->setObjectName(QStringLiteral("saveDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setDefaultSuffix(MyDocument::fileExtension());
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setWindowModality(Qt::WindowModal);
+    return dialog;
+}
+
+QString suggestedPath(MyDocument& document)
+{
+    return document.isUntitled() ? document.displayName() + QLatin1Char('.') + MyDocument::fileExtension()
+                                 : document.filePath();
+}
+
+} // namespace
+
+void MainWindow::saveDocument()
+{
+    if (m_document->isUntitled()) {
+        saveDocumentAs();
+        return;
+    }
+    if (auto error = m_document->save())
+        showAlert(tr("The project could not be saved."), *error);
+}
+
+void MainWindow::saveDocumentAs()
+{
+    QFileDialog* dialog = projectSaveDialog(this, tr("Save As"), suggestedPath(*m_document));
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
+        if (auto error = m_document->saveAs(path))
+            showAlert(tr("The project could not be saved."), *error);
+        else
+            QMDocumentController::shared().noteRecentFile(m_document->filePath());
+    });
+    dialog->open();
+}
+
+void MainWindow::saveDocumentTo()
+{
+    QFileDialog* dialog = projectSaveDialog(this, tr("Save a Copy"), suggestedPath(*m_document));
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
+        if (auto error = m_document->saveCopy(path))
+            showAlert(tr("The copy could not be saved."), *error);
+    });
+    dialog->open();
+}
+
+void MainWindow::revertDocumentToSaved()
+{
+    if (m_document->isUntitled())
+        return;
+    if (auto error = m_document->revert())
+        showAlert(tr("The project could not be reverted."), *error);
+}
+
+bool MainWindow::closeDocument()
+{
+    if (m_document->isViewingMode() || !m_document->isEdited()) {
+        m_document->discardRecoveryFile();
+        return true;
+    }
+    if (!m_document->isUntitled()) {
+        // Projects with a file are saved in place; nothing is asked.
+        if (auto error = m_document->save()) {
+            showAlert(tr("The project could not be saved."), *error);
+            return false;
+        }
+        return true;
+    }
+    const auto answer = QMessageBox::question(
+        this, tr("Save changes?"), tr("Do you want to save the changes made to \"%1\"?").arg(m_document->displayName()),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    if (answer == QMessageBox::Discard) {
+        m_document->discardRecoveryFile();
+        return true;
+    }
+    if (answer == QMessageBox::Save) {
+        saveDocumentAs();
+        // Once saved, the window closes as asked.
+        connect(m_document.get(), &MyDocument::filePathChanged, this, &QWidget::close, Qt::SingleShotConnection);
+    }
+    return false;
+}
+
+} // namespace lk

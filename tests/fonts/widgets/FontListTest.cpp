@@ -1,0 +1,258 @@
+// The font list panel and the project font: choosing a family or a face, following a change made
+// elsewhere, and opening font files, good and bad.
+#include "fonts/widgets/FontsTestSupport.h"
+#include "workspace/GlyphCacheTestSupport.h"
+
+#include "fonts/FontListModel.h"
+#include "fonts/widgets/FontListPanel.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFontDatabase>
+#include <QMessageBox>
+#include <QTableView>
+#include <QTemporaryDir>
+
+using namespace lk;
+
+class FontListTest : public QObject {
+    Q_OBJECT
+
+private:
+    struct Opened {
+        MainWindow* window = nullptr;
+        FontListPanel* panel = nullptr;
+        DocumentFonts* fonts = nullptr;
+        Model* model = nullptr;
+    };
+    Opened open(bool untitled = false)
+    {
+        Opened o;
+        o.window = untitled ? QMDocumentController::shared().newDocument() : test::openLettersWindow();
+        if (!o.window)
+            return o;
+        o.panel = o.window->findChild<FontListPanel*>();
+        o.fonts = &DocumentFonts::of(o.window->document());
+        o.model = &o.window->document().model();
+        return o;
+    }
+    static Font currentFont(const Opened& o) { return o.model->valueForKey(QStringLiteral("currentFont")).value<Font>(); }
+    static int rowOfFamily(const Opened& o, const QString& family)
+    {
+        QAbstractItemModel* list = o.panel->tableView()->model();
+        for (int row = 0; row < list->rowCount(); ++row) {
+            if (list->index(row, 0).data().toString() == family)
+                return row;
+        }
+        return -1;
+    }
+    static QStringList listedFamilies(const Opened& o)
+    {
+        QStringList families;
+        QAbstractItemModel* list = o.panel->tableView()->model();
+        for (int row = 0; row < list->rowCount(); ++row)
+            families.append(list->index(row, 0).data().toString());
+        return families;
+    }
+    static QMessageBox* shownAlert(MainWindow* window)
+    {
+        for (QMessageBox* box : window->findChildren<QMessageBox*>()) {
+            if (box->isVisible())
+                return box;
+        }
+        return nullptr;
+    }
+
+private Q_SLOTS:
+    // As the application does at start: a missing file falls back on "Arial".
+    void initTestCase() { FontService::registerStandInFontsIfMissing(); }
+    void cleanup() { test::closeAllWindows(); }
+
+    void choosingAFamilyKeepsTheSizeAndTheListFollowsTheProjectFont()
+    {
+        Opened o = open();
+        QVERIFY(o.panel);
+        QTableView* list = o.panel->tableView();
+        const int sans = rowOfFamily(o, QStringLiteral("DejaVu Sans"));
+        QCOMPARE(list->selectionModel()->selectedRows().value(0).row(), sans);
+        QCOMPARE(o.panel->typefaceMenu()->currentText(), QStringLiteral("Book"));
+
+        // The family already chosen: nothing changes.
+        test::pressCell(list, sans, 0);
+        QCOMPARE(o.window->document().undoStack().count(), 0);
+
+        test::pressCell(list, rowOfFamily(o, QStringLiteral("DejaVu Serif")), 0);
+        QCOMPARE(currentFont(o).postScriptName(), QStringLiteral("DejaVuSerif"));
+        QCOMPARE(currentFont(o).pointSize(), 32.0);
+        QCOMPARE(o.model->valueForKey(QStringLiteral("currentFontName")).toString(), QStringLiteral("DejaVu Serif"));
+        QCOMPARE(o.fonts->selectedFont()->family, QStringLiteral("DejaVu Serif"));
+        QCOMPARE(o.panel->typefaceMenu()->currentText(), QStringLiteral("Book"));
+        QCOMPARE(o.window->document().undoStack().undoText(), QStringLiteral("Change Font"));
+
+        // Undo puts the font back, and the list and the face menu follow it.
+        QTest::keyClick(o.window, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(currentFont(o).postScriptName(), QStringLiteral("DejaVuSans"));
+        QCOMPARE(o.model->valueForKey(QStringLiteral("currentFontName")).toString(), QStringLiteral("DejaVu Sans"));
+        QCOMPARE(list->selectionModel()->selectedRows().value(0).row(), sans);
+        QVERIFY(!o.window->document().isEdited());
+
+        // A font set from elsewhere selects its family and face.
+        o.model->setValue(QStringLiteral("currentFont"),
+                          QVariant::fromValue(FontService::fontWithPostScriptName(QStringLiteral("DejaVuSansMono-Bold"), 20)));
+        QCOMPARE(list->selectionModel()->selectedRows().value(0).row(), rowOfFamily(o, QStringLiteral("DejaVu Sans Mono")));
+        QCOMPARE(o.panel->typefaceMenu()->currentText(), QStringLiteral("Bold"));
+        QCOMPARE(o.model->valueForKey(QStringLiteral("currentFontSize")).toDouble(), 20.0);
+    }
+
+    void choosingAFaceConvertsThisProjectsOwnFont()
+    {
+        Opened first = open();
+        Opened second = open(true);
+        QVERIFY(first.panel && second.panel);
+        // The other window's font is another family at another size.
+        second.model->setValue(QStringLiteral("currentFont"),
+                               QVariant::fromValue(FontService::fontWithPostScriptName(QStringLiteral("DejaVuSerif"), 50)));
+
+        QComboBox* faces = first.panel->typefaceMenu();
+        const int bold = faces->findText(QStringLiteral("Bold"));
+        QVERIFY(bold >= 0);
+        faces->setFocus();
+        faces->setCurrentIndex(0);
+        while (faces->currentIndex() < bold)
+            QTest::keyClick(faces, Qt::Key_Down);
+        QCOMPARE(currentFont(first).postScriptName(), QStringLiteral("DejaVuSans-Bold"));
+        QCOMPARE(currentFont(first).pointSize(), 32.0);
+        QCOMPARE(currentFont(second).postScriptName(), QStringLiteral("DejaVuSerif"));
+    }
+
+    void aFontFileJoinsTheListAndBecomesTheProjectFont()
+    {
+        Opened o = open();
+        QVERIFY(o.panel);
+        QVERIFY(!listedFamilies(o).contains(QStringLiteral("Liberation Serif")));
+        o.model->setValue(QStringLiteral("currentFontSize"), 40);
+        o.panel->loadFontFromURL(test::kLiberationSerif);
+        QVERIFY(!shownAlert(o.window));
+
+        const QStringList families = listedFamilies(o);
+        QVERIFY(families.contains(QStringLiteral("Liberation Serif")));
+        QStringList sorted = families;
+        std::sort(sorted.begin(), sorted.end(), familyLessThan);
+        QCOMPARE(families, sorted);
+        QCOMPARE(currentFont(o).postScriptName(), QStringLiteral("LiberationSerif"));
+        QCOMPARE(currentFont(o).pointSize(), 40.0);
+        QCOMPARE(o.model->valueForKey(QStringLiteral("loadedFontURL")).toUrl(), QUrl::fromLocalFile(test::kLiberationSerif));
+        QCOMPARE(o.panel->tableView()->selectionModel()->selectedRows().value(0).row(),
+                 rowOfFamily(o, QStringLiteral("Liberation Serif")));
+        QVERIFY(o.fonts->selectedFont()->hasKerning());
+        // Registered for the process: the renderer finds the family by name.
+        QCOMPARE(FontService::fontWithFamily(QStringLiteral("Liberation Serif"), 12).postScriptName(),
+                 QStringLiteral("LiberationSerif"));
+        // The atlas is made from the file's face.
+        QTRY_COMPARE(o.window->document().glyphCache().currentFont().postScriptName(), QStringLiteral("LiberationSerif"));
+        QTRY_VERIFY(test::glyphRecord(o.window->document(), u'a')
+                    && test::glyphRecord(o.window->document(), u'a')->currentFont.postScriptName() == QStringLiteral("LiberationSerif")
+                    && !test::glyphRecord(o.window->document(), u'a')->image.isNull());
+        // The whole load is one step.
+        QCOMPARE(o.window->document().undoStack().undoText(), QStringLiteral("Load Font"));
+
+        // A file whose family has no kern table.
+        o.panel->loadFontFromURL(test::kLiberationMono);
+        QCOMPARE(o.fonts->selectedFont()->family, QStringLiteral("Liberation Mono"));
+        QVERIFY(!o.fonts->selectedFont()->hasKerning());
+
+        // Choosing another family forgets the file, in the same step.
+        test::pressCell(o.panel->tableView(), rowOfFamily(o, QStringLiteral("DejaVu Sans")), 0);
+        QVERIFY(!o.model->modelDictionary().contains(QStringLiteral("loadedFontURL")));
+        QTest::keyClick(o.window, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(o.model->valueForKey(QStringLiteral("loadedFontURL")).toUrl(), QUrl::fromLocalFile(test::kLiberationMono));
+        QCOMPARE(currentFont(o).postScriptName(), QStringLiteral("LiberationMono"));
+    }
+
+    void aFileThatIsNotAFontRegistersNothing()
+    {
+        Opened o = open();
+        QVERIFY(o.panel);
+        QTemporaryDir folder;
+        const QByteArray truncated = [] {
+            QFile font(test::kDejaVuSans);
+            return font.open(QIODevice::ReadOnly) ? font.read(300) : QByteArray();
+        }();
+        const struct {
+            const char* name;
+            QByteArray bytes;
+        } cases[] = {
+            {"text.ttf", QByteArray("not a font at all")},
+            {"empty.otf", QByteArray()},
+            {"truncated.ttf", truncated},
+        };
+        const QStringList familiesBefore = FontService::availableFontFamilies();
+        const QStringList toolkitFamiliesBefore = QFontDatabase::families();
+        for (const auto& c : cases) {
+            const QString path = folder.filePath(QString::fromLatin1(c.name));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(c.bytes);
+            file.close();
+            o.panel->loadFontFromURL(path);
+            QMessageBox* alert = shownAlert(o.window);
+            QVERIFY2(alert, c.name);
+            QCOMPARE(alert->windowTitle(), QStringLiteral("WARNING"));
+            QVERIFY(alert->text().startsWith(QStringLiteral("That font file type is not supported!")));
+            QVERIFY(alert->text().contains(path));
+            alert->close();
+            QTest::qWait(0);
+        }
+        QCOMPARE(FontService::availableFontFamilies(), familiesBefore);
+        QCOMPARE(QFontDatabase::families(), toolkitFamiliesBefore);
+        QCOMPARE(currentFont(o).postScriptName(), QStringLiteral("DejaVuSans"));
+        QCOMPARE(o.window->document().undoStack().count(), 0);
+
+        // No file at all: the alert names it and the project falls back on Arial at 64 points.
+        const QString missing = folder.filePath(QStringLiteral("gone.ttf"));
+        o.panel->loadFontFromURL(missing);
+        QMessageBox* alert = shownAlert(o.window);
+        QVERIFY(alert);
+        QCOMPARE(alert->text(), QStringLiteral("Unable to load font file: ") + missing);
+        QCOMPARE(o.model->valueForKey(QStringLiteral("currentFontSize")).toDouble(), 64.0);
+        QCOMPARE(currentFont(o).pointSize(), 64.0);
+        QVERIFY(!currentFont(o).isNull());
+    }
+
+    void aProjectWhoseFontIsMissingOpensWithTheSubstituteAndSaysSo()
+    {
+        // The letters project as another machine saved it, with a font this one lacks.
+        QTemporaryDir folder;
+        const QString path = test::copyWithFontMissingHere(test::workspaceFixture(QStringLiteral("letters.LetterkilnProject")),
+                                                           folder.path(), QStringLiteral("Nowhere Grotesk"));
+        QVERIFY(!path.isEmpty());
+        const QByteArray saved = test::fileBytes(path);
+
+        MainWindow* window = QMDocumentController::shared().openDocument(path);
+        QVERIFY(window);
+        QMessageBox* alert = nullptr;
+        QVERIFY(QTest::qWaitFor([&] { return (alert = shownAlert(window)); }, 2000));
+        const Font standIn = FontService::fontWithFamily(QStringLiteral("Arial"), 32);
+        QCOMPARE(alert->windowTitle(), QStringLiteral("WARNING"));
+        QCOMPARE(alert->text(), QStringLiteral("Font 'Nowhere Grotesk' missing from system, substitute font '%1' will be used")
+                                    .arg(standIn.familyName()));
+        alert->close();
+
+        // The glyphs show in the substitute at the project's size; nothing is saved or undoable.
+        Model& model = window->document().model();
+        const Font font = model.valueForKey(QStringLiteral("currentFont")).value<Font>();
+        QCOMPARE(font.postScriptName(), standIn.postScriptName());
+        QCOMPARE(font.pointSize(), 32.0);
+        QVERIFY(!window->document().isEdited());
+        QCOMPARE(window->document().undoStack().count(), 0);
+        DocumentGlyphCache& cache = window->document().glyphCache();
+        QVERIFY(test::waitUntilIdle(cache));
+        const DocumentGlyphCache::Record letter = test::glyphRecord(window->document(), u'a');
+        QVERIFY(letter && letter->width > 0);
+        QCOMPARE(test::fileBytes(path), saved);
+    }
+};
+
+LK_REGISTER_QT_TEST(FontListTest);
+
+#include "FontListTest.moc"

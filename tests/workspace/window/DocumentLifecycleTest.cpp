@@ -1,0 +1,229 @@
+// Saving, reopening, reverting, copies, refused files and autosave, through the window's menus.
+#include "workspace/WorkspaceTestSupport.h"
+#include "workspace/window/WindowDriving.h"
+
+#include "platform/Color.h"
+#include "project/ProjectFile.h"
+#include "workspace/ProjectVersions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <sys/stat.h>
+
+using namespace lk;
+
+namespace {
+
+const QString kFillColor = QStringLiteral("fillColor");
+const QString kPadding = QStringLiteral("glyphPadding");
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+ino_t inodeOf(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+} // namespace
+
+class DocumentLifecycleTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    // A copy of the fixture in this test's folder, so that saving may change it.
+    QString projectCopy(const QString& name)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile::remove(path);
+        QFile::copy(test::workspaceFixture(QStringLiteral("letters.LetterkilnProject")), path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        return path;
+    }
+
+private Q_SLOTS:
+    void cleanup() { test::closeAllWindowsUnsaved(); }
+
+    void savedSettingsComeBackAfterClosingAndReopening()
+    {
+        const QString path = projectCopy(QStringLiteral("saved.LetterkilnProject"));
+        MainWindow* window = test::openProjectWindow(path);
+        QVERIFY(window);
+        window->document().setAutosaveDelay(60000);
+        window->document().model().setValue(kFillColor, QVariant::fromValue(Color{0, 0.5, 1, 1}));
+        window->document().model().setValue(kPadding, qint64(7));
+        QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!window->document().isEdited());
+        QVERIFY(!window->isWindowModified());
+        window->close();
+        QTRY_VERIFY(QMDocumentController::shared().windows().isEmpty());
+
+        MainWindow* reopened = test::openProjectWindow(path);
+        QVERIFY(reopened);
+        QCOMPARE(reopened->document().model().valueForKey(kFillColor), QVariant::fromValue(Color{0, 0.5, 1, 1}));
+        QCOMPARE(reopened->document().model().valueForKey(kPadding), QVariant(qint64(7)));
+        QVERIFY(!reopened->document().isEdited());
+        QCOMPARE(reopened->document().undoStack().count(), 0);
+    }
+
+    void openingAnOpenProjectAgainBringsItsWindowBack()
+    {
+        const QString path = projectCopy(QStringLiteral("twice.LetterkilnProject"));
+        MainWindow* first = test::openProjectWindow(path);
+        MainWindow* second = test::openProjectWindow(m_dir.path() + QStringLiteral("/./twice.LetterkilnProject"));
+        QCOMPARE(second, first);
+        QCOMPARE(QMDocumentController::shared().windows().size(), 1);
+    }
+
+    void saveAsAndSaveACopyThroughTheirSheets()
+    {
+        const QString path = projectCopy(QStringLiteral("original.LetterkilnProject"));
+        const QByteArray originalBytes = bytesOf(path);
+        MainWindow* window = test::openProjectWindow(path);
+        window->document().setAutosaveDelay(60000);
+        window->document().model().setValue(kPadding, qint64(9));
+
+        // A copy takes the current settings and leaves the document with its own file, still edited.
+        const QString copy = m_dir.filePath(QStringLiteral("copy.LetterkilnProject"));
+        QVERIFY(test::chooseMenuItem(window, window->actions().saveCopy));
+        QVERIFY(test::answerFileSheet(window, copy));
+        QCOMPARE(readProjectFile(copy).settings->value(kPadding), QVariant(qint64(9)));
+        QCOMPARE(window->document().filePath(), path);
+        QVERIFY(window->document().isEdited());
+        QCOMPARE(bytesOf(path), originalBytes);
+
+        // Save As moves the document to the new file; the extension is added when left out.
+        QVERIFY(test::chooseMenuItem(window, window->actions().saveAs));
+        QVERIFY(test::answerFileSheet(window, m_dir.filePath(QStringLiteral("renamed"))));
+        const QString renamed = m_dir.filePath(QStringLiteral("renamed.LetterkilnProject"));
+        QCOMPARE(window->document().filePath(), renamed);
+        QVERIFY(!window->document().isEdited());
+        QCOMPARE(readProjectFile(renamed).settings->value(kPadding), QVariant(qint64(9)));
+        QCOMPARE(bytesOf(path), originalBytes);
+        QCOMPARE(QMDocumentController::shared().recentFiles().value(0), renamed);
+    }
+
+    void revertDropsTheEditsTheUndoHistoryAndTheGlyphRecordsFirst()
+    {
+        const QString path = projectCopy(QStringLiteral("revert.LetterkilnProject"));
+        MainWindow* window = test::openProjectWindow(path);
+        MyDocument& document = window->document();
+        document.setAutosaveDelay(60000);
+        document.model().setValue(kPadding, qint64(5));
+        document.model().setValue(kFillColor, QVariant::fromValue(Color{1, 0, 0, 1}));
+
+        // The order the glyph cache relies on: dropped (with the history) before the settings refill.
+        QStringList order;
+        connect(&document, &MyDocument::settingsWillBeReplaced, this, [&] {
+            order << QStringLiteral("dropped, padding %1").arg(document.model().valueForKey(kPadding).toInt());
+        });
+        connect(&document, &MyDocument::settingsAboutToBeTakenIntoUse, this, [&] {
+            order << QStringLiteral("refilled, padding %1, %2 steps")
+                         .arg(document.model().valueForKey(kPadding).toInt())
+                         .arg(document.undoStack().count());
+        });
+        QVERIFY(test::chooseMenuItem(window, window->actions().revertToSaved));
+        QCOMPARE(order, (QStringList{QStringLiteral("dropped, padding 5"), QStringLiteral("refilled, padding 1, 0 steps")}));
+        QCOMPARE(document.model().valueForKey(kFillColor), QVariant::fromValue(Color{1, 1, 1, 1}));
+        QVERIFY(!document.isEdited());
+        QVERIFY(!window->actions().undo->isEnabled());
+    }
+
+    void aFileThatIsNoProjectIsRefusedByNameAndNeverWritten()
+    {
+        const QString notes = m_dir.filePath(QStringLiteral("notes.LetterkilnProject"));
+        QFile::remove(notes);
+        QVERIFY(QFile::copy(test::workspaceFixture(QStringLiteral("notes.LetterkilnProject")), notes));
+        const QByteArray before = bytesOf(notes);
+
+        MainWindow* window = test::openProjectWindow(projectCopy(QStringLiteral("host.LetterkilnProject")));
+        QCOMPARE(QMDocumentController::shared().openDocument(notes, window), nullptr);
+        QVERIFY(test::takeAlert(window).contains(notes));
+        QCOMPARE(QMDocumentController::shared().windows().size(), 1);
+        QCOMPARE(bytesOf(notes), before);
+
+        // A project whose file was replaced by something else since it was opened: autosave
+        // keeps its hands off and says so once.
+        const QString path = projectCopy(QStringLiteral("replaced.LetterkilnProject"));
+        MainWindow* replaced = test::openProjectWindow(path);
+        replaced->document().setAutosaveDelay(10);
+        QFile::remove(path);
+        QFile::copy(notes, path);
+        replaced->document().model().setValue(kPadding, qint64(3));
+        QVERIFY(test::takeAlert(replaced).contains(path));
+        QCOMPARE(bytesOf(path), before);
+        QVERIFY(replaced->document().isEdited());
+    }
+
+    void aSaveThatCannotBeWrittenLeavesTheFileAndTheEditedState()
+    {
+        const QString path = projectCopy(QStringLiteral("kept.LetterkilnProject"));
+        const QByteArray before = bytesOf(path);
+        MainWindow* window = test::openProjectWindow(path);
+        window->document().setAutosaveDelay(60000);
+        window->document().model().setValue(kPadding, qint64(4));
+
+        // The name leads into a folder that does not exist: the tests may run as root, whom folder
+        // permissions do not stop, so an unwritable folder is made this way.
+        const QString impossible = m_dir.filePath(QStringLiteral("elsewhere.LetterkilnProject"));
+        QFile::remove(impossible);
+        QVERIFY(QFile::link(m_dir.filePath(QStringLiteral("gone/folder/elsewhere.LetterkilnProject")), impossible));
+        QVERIFY(test::chooseMenuItem(window, window->actions().saveAs));
+        QVERIFY(test::answerFileSheet(window, impossible));
+        QVERIFY(!test::takeAlert(window).isEmpty());
+        QVERIFY(window->document().isEdited());
+        QCOMPARE(window->document().filePath(), path);
+        QCOMPARE(bytesOf(path), before);
+    }
+
+    void autosaveReplacesTheFileWholeAndKeepsThePreviousOneAsAVersion()
+    {
+        const QString path = projectCopy(QStringLiteral("autosaved.LetterkilnProject"));
+        const QByteArray first = bytesOf(path);
+        MainWindow* window = test::openProjectWindow(path);
+        MyDocument& document = window->document();
+        document.setAutosaveDelay(50);
+        const ino_t inodeBefore = inodeOf(path);
+
+        document.model().setValue(kPadding, qint64(6));
+        QVERIFY(document.autosavePending());
+        QTRY_VERIFY(!document.isEdited());
+        // Written beside and renamed over: a reader sees the old file or the new one, never half.
+        QVERIFY(inodeOf(path) != inodeBefore);
+        QCOMPARE(readProjectFile(path).settings->value(kPadding), QVariant(qint64(6)));
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("autosaved*")}, QDir::Files),
+                 QStringList{QStringLiteral("autosaved.LetterkilnProject")});
+
+        document.model().setValue(kPadding, qint64(8));
+        QTRY_VERIFY(!document.isEdited());
+        const QList<ProjectVersion> versions = ProjectVersions(path).versions();
+        QCOMPARE(versions.size(), 2);
+        QCOMPARE(bytesOf(versions[1].path), first);
+        QCOMPARE(readProjectFile(versions[0].path).settings->value(kPadding), QVariant(qint64(6)));
+    }
+
+    void versionsAreBounded()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("bounded.LetterkilnProject"));
+        ProjectVersions versions(path);
+        QDir(versions.folder()).removeRecursively();
+        for (int i = 0; i < ProjectVersions::kMaxVersions + 5; ++i)
+            QVERIFY(!versions.keep(QByteArray::number(i)));
+        QVERIFY(!versions.keep(QByteArray::number(ProjectVersions::kMaxVersions + 4))); // the same again
+        const QList<ProjectVersion> kept = versions.versions();
+        QCOMPARE(kept.size(), ProjectVersions::kMaxVersions);
+        QCOMPARE(bytesOf(kept.first().path), QByteArray::number(ProjectVersions::kMaxVersions + 4));
+        QCOMPARE(bytesOf(kept.last().path), QByteArray::number(5));
+    }
+};
+
+LK_REGISTER_QT_TEST(DocumentLifecycleTest);
+
+#include "DocumentLifecycleTest.moc"

@@ -1,0 +1,32 @@
+#include "workspace/WorkspaceTestSupport.h"
+#include "workspace/window/QMDocumentController.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstring>
+
+// The editing half of the recovery test, run in a process of its own.
+int editUntitledAndWait();
+
+int main(int argc, char** argv)
+{
+    // Settings, recent files, versions and recovery files go to a folder of this run, never the
+    // user's own.
+    // (A process started by a test keeps the folders that test gave it.)
+    const bool child = argc > 1 && std::strcmp(argv[1], "--edit-untitled-and-wait") == 0;
+    QTemporaryDir home;
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+        if (!child)
+            qputenv(variable, QFile::encodeName(home.filePath(QString::fromLatin1(variable))));
+    }
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Letterkiln"));
+    QApplication::setOrganizationName(QStringLiteral("Letterkiln"));
+    lk::QMDocumentController controller;
+
+    QStringList arguments = QApplication::arguments();
+    if (child)
+        return editUntitledAndWait();
+    return lk::test::runTestClasses(arguments);
+}
