@@ -7,12 +7,13 @@
 //   GlyphGenerator.cpp   reading the settings, size and scale, font check, report
 //   SettingLimits.cpp    the ranges settings are read into, the limits of one run
 //   GlyphSet.cpp         the included glyph records and their resolution to glyphs
-//   GlyphCache.cpp       glyph records, per-glyph adjustments, rendering
+//   GlyphGeneratorCache.cpp  the generator's glyph cache: records, per-glyph adjustments,
+//                        rendering (the window's live cache is DocumentGlyphCache)
 //   LineMetrics.cpp      line height, base, y offsets
 //   AtlasLayout.cpp      auto-size search and row layout
 //   AtlasImage.cpp       the atlas bitmap and its outline variant
-//   KerningTable.cpp     the kern table reader (shared with the document later), and the
-//                        choice between it and the font's GPOS kerning
+//   KerningTable.cpp     the kern table reader (the document's glyph cache reads kerning
+//                        through it too), and the choice between it and the GPOS kerning
 //   GposKerning.cpp      the GPOS pair adjustment reader
 //   ExportRecordBuilder.cpp  the export record handed to the control-file writers
 //   ExportDriver.cpp     control file, atlas PNG, per-glyph folders, outline PNG
@@ -85,7 +86,9 @@ public:
     };
     ResolvedGlyph resolveIncludedGlyph(const QMIncludedGlyph& record) const;
 
-    // Glyph cache and rendering
+    // Glyph cache and rendering. updateGlyphCache makes the run's records once (a second call
+    // would add every glyph again); the window's DocumentGlyphCache::updateGlyphCache is a
+    // request that folds into the next fill instead.
     void updateGlyphCache();
     void generateGlyphs();
     SettingsDictionary renderAttributes() const;

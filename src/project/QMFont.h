@@ -1,7 +1,7 @@
 #pragma once
-// A font catalogue entry: one font family. Inside project files it travels
-// with included glyph records; reading takes the family name only and sets the
-// entry up again from it.
+// The family an included glyph was taken from, as project files store it with
+// the glyph's record. Reading takes the family name only; the window's font
+// catalogue (FontCatalogueEntry) finds its entry for the family from it.
 
 #include <QMetaType>
 #include <QString>
