@@ -121,7 +121,7 @@ TEST(GlyphSet, anEndlessRunOfCombiningMarksIsCutIntoBoundedSequences)
         EXPECT_LE(record.character.size(), kMaxComposedSequenceLength);
 }
 
-// Liberation Sans has no snowman; DejaVu Sans has one. Nothing installed has U+4E2D.
+// Liberation Sans has no snowman; DejaVu Sans has one. None of the fonts the tests see has U+4E2D.
 struct ResolveCase {
     const char* name;
     QString character;
