@@ -37,17 +37,23 @@ void sendToFocusWidget(const char* slot)
         QMetaObject::invokeMethod(focus, slot);
 }
 
-void fillWindowMenu(QMenu* menu, QAction* minimize, MainWindow* current)
+// The window items are made afresh each time the menu opens; Minimize and the separator stay.
+void fillWindowMenu(QMenu* menu, MainWindow* current)
 {
-    menu->clear();
-    menu->addAction(minimize);
-    menu->addSeparator();
+    for (QAction* action : menu->actions()) {
+        if (action->property("windowItem").toBool()) {
+            menu->removeAction(action);
+            delete action;
+        }
+    }
     for (MainWindow* window : QMDocumentController::shared().windows()) {
         QAction* action = menu->addAction(window->windowTitle().remove(QStringLiteral("[*]")));
+        action->setProperty("windowItem", true);
         action->setCheckable(true);
         action->setChecked(window == current);
         QObject::connect(action, &QAction::triggered, window, [window] {
-            window->showNormal();
+            if (window->isMinimized())
+                window->showNormal();
             window->raise();
             window->activateWindow();
         });
@@ -170,9 +176,9 @@ DocumentActions buildMenus(MainWindow& window)
 
     a.windowMenu = bar->addMenu(MainWindow::tr("&Window"));
     a.minimize = addCommand(a.windowMenu, MainWindow::tr("&Minimize"), QKeySequence(Qt::CTRL | Qt::Key_M));
+    a.windowMenu->addSeparator();
     QObject::connect(a.minimize, &QAction::triggered, w, &QWidget::showMinimized);
-    QObject::connect(a.windowMenu, &QMenu::aboutToShow, w,
-                     [menu = a.windowMenu, minimize = a.minimize, w] { fillWindowMenu(menu, minimize, w); });
+    QObject::connect(a.windowMenu, &QMenu::aboutToShow, w, [menu = a.windowMenu, w] { fillWindowMenu(menu, w); });
 
     QMenu* help = bar->addMenu(MainWindow::tr("&Help"));
     a.help = addCommand(help, MainWindow::tr("Letterkiln &Help"), QKeySequence::HelpContents);

@@ -3,6 +3,7 @@
 #include "platform/ApplicationInfo.h"
 #include "platform/DiagnosticLog.h"
 #include "workspace/window/MainWindow.h"
+#include "workspace/window/WindowPlacement.h"
 #include "workspace/MyDocument.h"
 
 #include <QApplication>
@@ -49,6 +50,8 @@ QMDocumentController& QMDocumentController::shared()
 
 MainWindow* QMDocumentController::addWindow(MainWindow* window)
 {
+    const QList<MainWindow*> open = windows();
+    placeNewWindow(*window, window->size(), open.isEmpty() ? nullptr : open.constLast());
     m_windows.append(window);
     connect(window, &QObject::destroyed, this, [this] {
         // isNull() only: comparing with nullptr casts the dying QObject back to a MainWindow.
