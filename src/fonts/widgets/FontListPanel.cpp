@@ -36,7 +36,7 @@ FontListPanel::FontListPanel(MyDocument& document, PanelHost& host)
     m_filter->setSourceModel(m_model);
     m_filter->setFilterKeyColumn(FontListModel::FamilyColumn);
     m_filter->setFilterCaseSensitivity(Qt::CaseInsensitive);
-    connect(m_searchField, &QLineEdit::textChanged, m_filter, &QSortFilterProxyModel::setFilterFixedString);
+    connect(m_searchField, &QLineEdit::textChanged, this, &FontListPanel::searchTextChanged);
 
     m_tableView = new QTableView;
     m_tableView->setObjectName(QStringLiteral("fontListTable"));
@@ -81,6 +81,16 @@ void FontListPanel::listSelectionChanged()
     if (const std::optional<QString> refusal = m_fonts.selectFontListEntry(entry))
         m_host.showAlert(tr("Font"), *refusal);
     showTypefaces();
+}
+
+void FontListPanel::searchTextChanged(const QString& text)
+{
+    // Filtering moves the table's current row and selection along with the rows it hides; only a
+    // row the user picks changes the font. The project's family shows selected whenever it is listed.
+    m_following = true;
+    m_filter->setFilterFixedString(text);
+    m_following = false;
+    showSelectedFont(m_fonts.selectedFont());
 }
 
 void FontListPanel::showSelectedFont(FontCatalogueEntry* entry)

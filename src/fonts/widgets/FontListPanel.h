@@ -36,6 +36,7 @@ public:
 
 private:
     void listSelectionChanged();
+    void searchTextChanged(const QString& text);
     void showSelectedFont(FontCatalogueEntry* entry);
     void showTypefaces();
     void showSelectedTypeface(const QString& styleName);

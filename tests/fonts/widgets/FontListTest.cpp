@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFontDatabase>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -102,6 +103,40 @@ private Q_SLOTS:
         QCOMPARE(list->selectionModel()->selectedRows().value(0).row(), rowOfFamily(o, QStringLiteral("DejaVu Sans Mono")));
         QCOMPARE(o.panel->typefaceMenu()->currentText(), QStringLiteral("Bold"));
         QCOMPARE(o.model->valueForKey(QStringLiteral("currentFontSize")).toDouble(), 20.0);
+    }
+
+    // A search only filters: typing leaves the project font alone, and once the filter is cleared
+    // the list shows the project's family selected again.
+    void searchingFiltersTheListAndChangesNoFont()
+    {
+        Opened o = open();
+        QVERIFY(o.panel);
+        QTableView* list = o.panel->tableView();
+        QLineEdit* search = o.panel->searchField();
+        search->setFocus();
+        QTest::keyClicks(search, QStringLiteral("serif"));
+        QCOMPARE(listedFamilies(o), QStringList{QStringLiteral("DejaVu Serif")});
+        QCOMPARE(currentFont(o).postScriptName(), QStringLiteral("DejaVuSans"));
+        QCOMPARE(o.window->document().undoStack().count(), 0);
+        QVERIFY(list->selectionModel()->selectedRows().isEmpty());
+
+        // Narrowed to the project's own family, it shows selected.
+        QTest::keyClick(search, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(search, QStringLiteral("sans"));
+        QCOMPARE(list->selectionModel()->selectedRows().value(0).row(), rowOfFamily(o, QStringLiteral("DejaVu Sans")));
+        QTest::keyClick(search, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(search, Qt::Key_Backspace);
+        QVERIFY(listedFamilies(o).size() > 1);
+        QCOMPARE(list->selectionModel()->selectedRows().value(0).row(), rowOfFamily(o, QStringLiteral("DejaVu Sans")));
+        QCOMPARE(currentFont(o).postScriptName(), QStringLiteral("DejaVuSans"));
+        QCOMPARE(o.window->document().undoStack().count(), 0);
+        QVERIFY(!o.window->document().isEdited());
+
+        // A row picked from a filtered list is a choice.
+        QTest::keyClicks(search, QStringLiteral("serif"));
+        test::pressCell(list, 0, 0);
+        QCOMPARE(currentFont(o).postScriptName(), QStringLiteral("DejaVuSerif"));
+        QCOMPARE(o.window->document().undoStack().count(), 1);
     }
 
     void choosingAFaceConvertsThisProjectsOwnFont()
