@@ -225,9 +225,12 @@ void DocumentGlyphCache::finishCacheFill(std::shared_ptr<FillResult> result)
         QVariantMap metrics = storedMetrics.typeId() == QMetaType::QVariantMap ? storedMetrics.toMap() : QVariantMap();
         bool metricsAdded = false;
         QHash<quint16, Source> sources;
+        std::vector<quint16> setOrder;
+        setOrder.reserve(result->records.size());
         for (size_t i = 0; i < result->records.size(); ++i) {
             std::unique_ptr<GlyphImageView>& resolved = result->records[i];
             sources.insert(resolved->charID, result->sources[i]);
+            setOrder.push_back(resolved->charID);
             Record record = byCharacter.value(resolved->charID);
             if (record) {
                 takeGlyphInfo(*record, *resolved);
@@ -247,6 +250,12 @@ void DocumentGlyphCache::finishCacheFill(std::shared_ptr<FillResult> result)
         if (metricsAdded)
             m_document.withoutUndoRegistration([&] { model.setValue(QStringLiteral("glyphMetrics"), metrics); });
         dropRecordsNotIn(result->includedCharacters);
+        m_recordsInSetOrder.clear();
+        m_recordsInSetOrder.reserve(m_glyphArray.size());
+        for (quint16 charID : setOrder) {
+            if (Record record = byCharacter.take(charID))
+                m_recordsInSetOrder.push_back(std::move(record));
+        }
         m_recordsByCharacter.clear();
         auto list = std::make_shared<std::vector<RenderSource>>();
         list->reserve(m_glyphArray.size());
@@ -311,6 +320,7 @@ void DocumentGlyphCache::clearGlyphCache()
     supersedeRunningRender();
     setSelectedGlyph(nullptr);
     m_glyphArray.clear();
+    m_recordsInSetOrder.clear();
     m_recordsByCharacter.clear();
     releaseOnWorker(std::exchange(m_renderList, nullptr));
     m_pictureCharacters.clear();
@@ -447,7 +457,7 @@ void DocumentGlyphCache::finishRender(quint64 generation, quint64 epoch, std::sh
     }
     // Frames depend on the order, so a layout always follows a sort.
     if (m_layoutNeeded)
-        sortTallestFirst(m_glyphArray);
+        sortInAtlasOrder();
     Q_EMIT glyphsRendered();
     if (!m_previewViewVisible)
         layoutTextureAtlas();

@@ -176,6 +176,8 @@ private:
     // Characters taken out of the included set lose their records at the next fill.
     void dropRecordsNotIn(const QSet<quint16>& included);
     void storedMetricChanged(const QString& character, const QString& key);
+    // The records in the order of the included set, tallest first: the command line's order.
+    void sortInAtlasOrder();
     void readStoredAtlasSize();
     void setAtlasSize(Size size);
     void requestAtlasRedraw();
@@ -197,6 +199,8 @@ private:
 
     MyDocument& m_document;
     Records m_glyphArray;
+    // The same records in the order of the included set, as the last fill resolved it.
+    Records m_recordsInSetOrder;
     QHash<QString, Records> m_recordsByCharacter; // empty until asked; cleared when records change
     RenderList m_renderList;
     // The characters whose records show a user's picture: never rendered.

@@ -75,10 +75,18 @@ void DocumentGlyphCache::layoutTextureAtlas()
 void DocumentGlyphCache::updateTextureAtlas()
 {
     requireMainThread();
-    sortTallestFirst(m_glyphArray);
+    sortInAtlasOrder();
     m_textureAtlasSizeChanged = true;
     m_layoutNeeded = true;
     layoutTextureAtlas();
+}
+
+void DocumentGlyphCache::sortInAtlasOrder()
+{
+    // Sorted from the set's order each time, never from the last sort's: records of one size keep
+    // the order the command line gives them, whatever sizes earlier fonts and styles gave them.
+    m_glyphArray = m_recordsInSetOrder;
+    sortTallestFirst(m_glyphArray);
 }
 
 void DocumentGlyphCache::readStoredAtlasSize()
