@@ -52,14 +52,15 @@ QImage GlyphGenerator::generateTextureAtlasWithOutline(bool outline) const
         context.setShouldAntialias(false);
         context.setStrokeColor(Color{1, 0, 0, 1});
         for (const auto& record : glyphArray)
-            context.strokeRect(record->frame.offsetBy(0, -frameShiftY).insetBy(-0.5, -0.5), 1.0);
+            context.strokeRect(record->placement.frame.offsetBy(0, -frameShiftY).insetBy(-0.5, -0.5), 1.0);
         for (const auto& record : glyphArray)
-            context.fillRectReplacing(record->frame.offsetBy(0, -frameShiftY), clearColor);
+            context.fillRectReplacing(record->placement.frame.offsetBy(0, -frameShiftY), clearColor);
         context.restoreGraphicsState();
     }
     for (const auto& record : glyphArray) {
-        if (!record->image.isNull())
-            context.drawImage(record->image, record->frame.offsetBy(0, -frameShiftY), record->glyphImageBounds);
+        if (!record->render.image.isNull())
+            context.drawImage(record->render.image, record->placement.frame.offsetBy(0, -frameShiftY),
+                              record->placement.glyphImageBounds);
     }
     context.restoreGraphicsState();
     return context.bitmap();

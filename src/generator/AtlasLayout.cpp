@@ -13,8 +13,8 @@ namespace {
 // scale. The scale is above zero, so no size here is negative and the sides never shrink.
 Size packedSize(const GlyphImageView& record, float scale, bool roundManualSides)
 {
-    Size size = record.frame.size;
-    if (record.manualImage) {
+    Size size = record.placement.frame.size;
+    if (record.adjustments.manualImage) {
         size.width *= scale;
         size.height *= scale;
         if (roundManualSides) {
@@ -58,7 +58,7 @@ void GlyphGenerator::layoutTextureAtlas()
     const AtlasRowLayout layout = layoutAtlasRows(packedSizes(glyphArray, scale, false), textureAtlasSize,
                                                   textureAtlasSpacing);
     for (size_t i = 0; i < glyphArray.size(); ++i)
-        glyphArray[i]->frame = layout.frames[i];
+        glyphArray[i]->placement.frame = layout.frames[i];
     if (!layout.allGlyphsInBounds)
         allGlyphsInBounds = false;
 

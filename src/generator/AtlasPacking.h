@@ -41,9 +41,9 @@ template <typename RecordPointers>
 void sortTallestFirst(RecordPointers& records)
 {
     std::stable_sort(records.begin(), records.end(), [](const auto& a, const auto& b) {
-        if (a->height != b->height)
-            return a->height > b->height;
-        return a->width > b->width;
+        if (a->box.height != b->box.height)
+            return a->box.height > b->box.height;
+        return a->box.width > b->box.width;
     });
 }
 

@@ -70,11 +70,11 @@ int picturePixels(double side)
 // the atlas gives it, so that the file matches the size the control file states.
 QByteArray glyphPictureData(const GlyphImageView& record)
 {
-    if (!record.manualImage)
-        return record.image.pngData();
-    const Size frameSize = record.frame.size;
+    if (!record.adjustments.manualImage)
+        return record.render.image.pngData();
+    const Size frameSize = record.placement.frame.size;
     GraphicsContext context(picturePixels(frameSize.width), picturePixels(frameSize.height), frameSize);
-    context.drawImage(record.image, Rect(Point{0, 0}, frameSize), record.glyphImageBounds);
+    context.drawImage(record.render.image, Rect(Point{0, 0}, frameSize), record.placement.glyphImageBounds);
     return context.image().pngData();
 }
 
@@ -103,9 +103,9 @@ bool addGlyphPictures(FileSet& files, const std::vector<GlyphImageView*>& glyphs
     forEachIndexInParallel(qsizetype(glyphs.size()), workerThreadCount(), [&](qsizetype i) {
         const GlyphImageView& glyph = *glyphs[size_t(i)];
         // Spaces have nothing to show and get no file.
-        if (glyph.image.isNull())
+        if (glyph.render.image.isNull())
             return;
-        const QString path = folder + QLatin1Char('/') + QString::number(glyph.charID) + nameSuffix;
+        const QString path = folder + QLatin1Char('/') + QString::number(glyph.source.charID) + nameSuffix;
         files.addSideBySide(path, glyphPictureData(glyph), i);
     });
     return true;

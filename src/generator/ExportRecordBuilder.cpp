@@ -46,12 +46,12 @@ ExportKerning exportKerningPairs(const std::vector<GlyphImageView*>& exported, c
     };
     quint16 highestGlyph = 0;
     for (const GlyphImageView* g : exported)
-        highestGlyph = std::max(highestGlyph, g->glyph);
+        highestGlyph = std::max(highestGlyph, g->source.glyph);
     std::vector<RecordsOfGlyph> byGlyph(size_t(highestGlyph) + 1);
     for (const GlyphImageView* g : exported) {
-        RecordsOfGlyph& records = byGlyph[g->glyph];
+        RecordsOfGlyph& records = byGlyph[g->source.glyph];
         ++records.count;
-        records.lastCharID = g->charID;
+        records.lastCharID = g->source.charID;
     }
 
     qint64 pairs = 0;
@@ -86,18 +86,18 @@ ExportGlyphEntry GlyphGenerator::exportGlyphEntry(const GlyphImageView& g, doubl
 {
     // Fixed-width glyphs all advance by the widest glyph plus the extra width.
     const double cellWidth = double(maxGlyphWidth) + glyphFixedWidth;
-    const bool space = isSpaceCharacterCode(g.charID);
+    const bool space = isSpaceCharacterCode(g.source.charID);
     const float yoff = calculateyOffsetForGlyphImage(g, float(lineHeight));
-    double xoff = g.xOffset;
+    double xoff = g.box.xOffset;
     if (space && xoff < 0)
         xoff = 0;
 
     // A glyph the font gave no advance (glyph 0) advances by the font's own advance for its index.
-    const double xAdvance = g.xAdvance == 0 ? g.currentFont.glyphAdvance(g.glyph) : g.xAdvance;
+    const double xAdvance = g.box.xAdvance == 0 ? g.source.currentFont.glyphAdvance(g.source.glyph) : g.box.xAdvance;
 
-    const float dA = float(g.xAdvanceDelta);
-    const float dX = float(g.xOffsetDelta);
-    const float dY = float(g.yOffsetDelta);
+    const float dA = float(g.adjustments.xAdvanceDelta);
+    const float dX = float(g.adjustments.xOffsetDelta);
+    const float dY = float(g.adjustments.yOffsetDelta);
 
     float adv = float(xAdvance + double(dA) + double(fontXAdvanceDelta));
     // The glyph images carry the outline and the padding; the advance makes room for them
@@ -112,25 +112,25 @@ ExportGlyphEntry GlyphGenerator::exportGlyphEntry(const GlyphImageView& g, doubl
         adv = float(adv + 2.0 * glyphPadding);
 
     ExportGlyphEntry entry;
-    entry.charId = g.charID;
-    entry.x = g.frame.x();
+    entry.charId = g.source.charID;
+    entry.x = g.placement.frame.x();
     // Frames measure from the atlas's bottom; control files measure from its top.
-    entry.y = textureAtlasSize.height - g.frame.y() - g.frame.height();
+    entry.y = textureAtlasSize.height - g.placement.frame.y() - g.placement.frame.height();
     // Manual pictures keep their own pixel size; they are exported at the generation scale.
-    const double pictureScale = g.manualImage ? double(scale) : 1.0;
-    entry.width = g.width * pictureScale;
-    entry.height = g.height * pictureScale;
+    const double pictureScale = g.adjustments.manualImage ? double(scale) : 1.0;
+    entry.width = g.box.width * pictureScale;
+    entry.height = g.box.height * pictureScale;
     if (fixedWidthGlyphs) {
-        entry.xoffset = (cellWidth - g.width) * 0.5 + dX + fontXOffsetDelta;
-        entry.xadvance = g.manualImage ? float(cellWidth * scale) : float(adv + cellWidth);
+        entry.xoffset = (cellWidth - g.box.width) * 0.5 + dX + fontXOffsetDelta;
+        entry.xadvance = g.adjustments.manualImage ? float(cellWidth * scale) : float(adv + cellWidth);
     } else {
         entry.xoffset = xoff + fontXOffsetDelta + dX;
-        entry.xadvance = g.manualImage ? float(adv * scale) : adv;
+        entry.xadvance = g.adjustments.manualImage ? float(adv * scale) : adv;
     }
     entry.yoffset = std::ceil(float(double(yoff) + fontYOffsetDelta + dY));
     entry.page = 0;
     entry.chnl = 0;
-    entry.letter = space ? QStringLiteral("space") : g.character;
+    entry.letter = space ? QStringLiteral("space") : g.source.character;
     return entry;
 }
 
@@ -164,8 +164,8 @@ ExportRecord GlyphGenerator::buildExportRecord(const QString& basePath, const st
 
         // A glyph the font gave no advance (glyph 0) takes the font's own advance for its index,
         // and keeps it for later exports from this generator.
-        if (g->xAdvance == 0)
-            g->xAdvance = g->currentFont.glyphAdvance(g->glyph);
+        if (g->box.xAdvance == 0)
+            g->box.xAdvance = g->source.currentFont.glyphAdvance(g->source.glyph);
         ExportGlyphEntry entry = exportGlyphEntry(*g, lineHeight);
         record.exportGlyphs.push_back(entry);
     }

@@ -146,14 +146,14 @@ void refuseGlyphBitmapsBeyondTheLimit(const GlyphGenerator& generator)
 void reportGlyphsTooLargeToRender(const GlyphGenerator& generator)
 {
     for (const std::unique_ptr<GlyphImageView>& record : generator.glyphArray) {
-        if (!record->refusedAsTooLarge)
+        if (!record->render.refusedAsTooLarge)
             continue;
         printToStandardOutput(
             QStringLiteral("WARNING: Glyph %1 needs a bitmap of %2 x %3 pixels, more than %4 a side or %5 in all; "
                            "it is left out\n")
-                .arg(glyphName(record->character, record->charID), sizeText(record->requiredSizeWidth),
-                     sizeText(record->requiredSizeHeight), sizeText(GlyphImageView::kMaxBitmapSide),
-                     sizeText(GlyphImageView::kMaxBitmapPixels)));
+                .arg(glyphName(record->source.character, record->source.charID),
+                     sizeText(record->render.requiredSizeWidth), sizeText(record->render.requiredSizeHeight),
+                     sizeText(GlyphImageView::kMaxBitmapSide), sizeText(GlyphImageView::kMaxBitmapPixels)));
     }
 }
 
@@ -165,8 +165,8 @@ GlyphMemoryPlan GlyphGenerator::glyphMemoryPlan() const
     std::vector<double> pixels;
     for (const std::unique_ptr<GlyphImageView>& record : glyphArray) {
         // A user's picture is already in memory and is not redrawn.
-        if (!record->manualImage)
-            pixels.push_back(glyphBitmapPixelsAtMost(record->metrics.size, room));
+        if (!record->adjustments.manualImage)
+            pixels.push_back(glyphBitmapPixelsAtMost(record->box.metrics.size, room));
     }
     return lk::glyphMemoryPlan(pixels, workerThreadCount());
 }

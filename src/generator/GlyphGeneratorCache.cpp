@@ -18,17 +18,17 @@ void applyGlyphMetrics(GlyphImageView& record, const QVariantMap& entryMap, floa
         const std::optional<double> value = entry.numberForKey(QLatin1String(key));
         return value ? double(float(*value) * scale) : 0.0;
     };
-    record.xAdvanceDelta = scaledDelta("xAdvanceDelta");
-    record.xOffsetDelta = scaledDelta("xOffsetDelta");
-    record.yOffsetDelta = scaledDelta("yOffsetDelta");
+    record.adjustments.xAdvanceDelta = scaledDelta("xAdvanceDelta");
+    record.adjustments.xOffsetDelta = scaledDelta("xOffsetDelta");
+    record.adjustments.yOffsetDelta = scaledDelta("yOffsetDelta");
 
     if (!entry.boolValueForKey(QStringLiteral("manualImage")))
         return;
     const std::optional<Image> picture = entry.objectForKey<Image>(QStringLiteral("image"));
     if (!picture || picture->isNull())
         return;
-    record.manualImage = true;
-    record.image = *picture;
+    record.adjustments.manualImage = true;
+    record.render.image = *picture;
     record.updatesForManualImage();
 }
 
@@ -36,7 +36,7 @@ void applyGlyphMetrics(GlyphImageView& record, const QVariantMap& entryMap, floa
 void renderGlyphRecord(GlyphImageView& record, const GlyphRenderAttributes& attributes)
 {
     // A user's picture stands in for the glyph and is never drawn over.
-    if (record.manualImage)
+    if (record.adjustments.manualImage)
         return;
     record.generateGlyphImageWithAttributes(attributes);
     record.updateGlyphImage();
@@ -50,7 +50,7 @@ void GlyphGenerator::updateGlyphCache()
         const ResolvedGlyph resolved = resolveIncludedGlyph(included);
         auto record = std::make_unique<GlyphImageView>(resolved.glyph, included.charId, included.character,
                                                        resolved.font);
-        record->substitute = resolved.substitute;
+        record->source.substitute = resolved.substitute;
         glyphArray.push_back(std::move(record));
     }
 
@@ -58,7 +58,7 @@ void GlyphGenerator::updateGlyphCache()
         record->updateGlyphInfo();
         if (!glyphMetrics)
             continue;
-        const QVariant entry = glyphMetrics->value(record->character);
+        const QVariant entry = glyphMetrics->value(record->source.character);
         applyGlyphMetrics(*record, entry.typeId() == QMetaType::QVariantMap ? entry.toMap() : QVariantMap(), scale);
     }
 }
@@ -125,11 +125,11 @@ void GlyphGenerator::generateGlyphs()
 
     maxGlyphWidth = 0;
     for (const std::unique_ptr<GlyphImageView>& record : glyphArray) {
-        if (record->width > maxGlyphWidth)
-            maxGlyphWidth = truncateToInt32(record->width);
+        if (record->box.width > maxGlyphWidth)
+            maxGlyphWidth = truncateToInt32(record->box.width);
     }
     for (const std::unique_ptr<GlyphImageView>& record : glyphArray)
-        record->sizeChanged = false;
+        record->placement.sizeChanged = false;
 }
 
 } // namespace lk

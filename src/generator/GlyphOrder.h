@@ -17,8 +17,9 @@ inline std::vector<GlyphImageView*> glyphsByCharacterCode(const std::vector<std:
     sorted.reserve(records.size());
     for (const auto& record : records)
         sorted.push_back(record.get());
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const GlyphImageView* a, const GlyphImageView* b) { return a->charID < b->charID; });
+    std::stable_sort(sorted.begin(), sorted.end(), [](const GlyphImageView* a, const GlyphImageView* b) {
+        return a->source.charID < b->source.charID;
+    });
     return sorted;
 }
 
@@ -31,7 +32,7 @@ inline bool isSpaceCharacterCode(quint16 charID)
 // Whether the control file lists the record: it has an image, or it is one of the spaces.
 inline bool isExported(const GlyphImageView& record)
 {
-    return !record.image.isNull() || isSpaceCharacterCode(record.charID);
+    return !record.render.image.isNull() || isSpaceCharacterCode(record.source.charID);
 }
 
 } // namespace lk

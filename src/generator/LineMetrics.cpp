@@ -21,10 +21,10 @@ double lineHeightOfRecords(const std::vector<const GlyphImageView*>& records, co
 {
     Rect united;
     for (const GlyphImageView* record : records) {
-        if (record->image.isNull() && !isSpaceCharacter(record->charID))
+        if (record->render.image.isNull() && !isSpaceCharacter(record->source.charID))
             continue;
-        Rect bounds = record->clippedRect;
-        if (record->manualImage)
+        Rect bounds = record->render.clippedRect;
+        if (record->adjustments.manualImage)
             bounds.size = Size{bounds.width() * pictureScale, bounds.height() * pictureScale};
         united = unionRect(united, bounds);
     }
@@ -49,8 +49,8 @@ double GlyphGenerator::base() const
 
 float GlyphGenerator::calculateyOffsetForGlyphImage(const GlyphImageView& record, float lineHeight) const
 {
-    const double height = record.manualImage ? record.height * scale : record.height;
-    return float(lineHeight - height + currentFont.descender() + roundHalfAwayFromZeroF(record.metrics.origin.y));
+    const double height = record.adjustments.manualImage ? record.box.height * scale : record.box.height;
+    return float(lineHeight - height + currentFont.descender() + roundHalfAwayFromZeroF(record.box.metrics.origin.y));
 }
 
 } // namespace lk

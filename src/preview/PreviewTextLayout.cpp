@@ -37,7 +37,7 @@ PreviewTextLayout layoutPreviewText(const PreviewTextInput& input)
     for (const std::shared_ptr<GlyphImageView>& record : input.records) {
         // Only what the control file lists can be set.
         if (record && isExported(*record))
-            byCharacter.insert(record->charID, &record);
+            byCharacter.insert(record->source.charID, &record);
     }
 
     const bool kerning = input.useKerning && input.kerning && !input.kerning->empty() && !metrics.fixedWidthGlyphs;
@@ -58,7 +58,7 @@ PreviewTextLayout layoutPreviewText(const PreviewTextInput& input)
             continue;
         const std::shared_ptr<GlyphImageView>& glyph = **found;
         if (kerning && previous) {
-            const auto pair = input.kerning->find(kerningKey(previous->glyph, glyph->glyph));
+            const auto pair = input.kerning->find(kerningKey(previous->source.glyph, glyph->source.glyph));
             if (pair != input.kerning->end())
                 pen += truncateToInt32(pair->second);
         }

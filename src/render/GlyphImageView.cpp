@@ -10,28 +10,29 @@ namespace lk {
 
 GlyphImageView::GlyphImageView(quint16 glyphIndex, quint16 characterCode, const QString& characterString,
                                const Font& font)
-    : glyph(glyphIndex)
-    , charID(characterCode)
-    , currentFont(font)
-    , character(characterString)
 {
+    source.glyph = glyphIndex;
+    source.charID = characterCode;
+    source.currentFont = font;
+    source.character = characterString;
     // An empty picture of one point until the first render replaces it.
-    scratchImage.setSize(Size{1, 1});
+    render.scratchImage.setSize(Size{1, 1});
 }
 
 void GlyphImageView::updateGlyphInfo()
 {
-    if (glyph != 0 && !manualImage) {
-        setGlyphOutline(currentFont.glyphOutline(glyph), currentFont.glyphBoundingRect(glyph),
-                        currentFont.glyphAdvance(glyph));
+    if (source.glyph != 0 && !adjustments.manualImage) {
+        setGlyphOutline(source.currentFont.glyphOutline(source.glyph),
+                        source.currentFont.glyphBoundingRect(source.glyph),
+                        source.currentFont.glyphAdvance(source.glyph));
         return;
     }
-    metrics = Rect();
-    if (manualImage) {
-        metrics = Rect(Point{}, image.size());
-        originalMetrics = metrics;
-        xOffset = 0;
-        yOffset = 0;
+    box.metrics = Rect();
+    if (adjustments.manualImage) {
+        box.metrics = Rect(Point{}, render.image.size());
+        source.originalMetrics = box.metrics;
+        box.xOffset = 0;
+        box.yOffset = 0;
         updatesForManualImage();
     }
     // A glyph the font lacks keeps everything else and renders nothing.
@@ -39,17 +40,17 @@ void GlyphImageView::updateGlyphInfo()
 
 void GlyphImageView::setGlyphOutline(const BezierPath& outline, const Rect& bounds, double advance)
 {
-    metrics = bounds;
-    baseline = -bounds.y();
-    originalXOffset = float(bounds.x());
-    originalMetrics = bounds;
-    xOffset = roundHalfAwayFromZeroF(bounds.x());
-    yOffset = roundHalfAwayFromZeroF(bounds.y());
-    width = bounds.width();
-    height = bounds.height();
+    box.metrics = bounds;
+    source.baseline = -bounds.y();
+    source.originalXOffset = float(bounds.x());
+    source.originalMetrics = bounds;
+    box.xOffset = roundHalfAwayFromZeroF(bounds.x());
+    box.yOffset = roundHalfAwayFromZeroF(bounds.y());
+    box.width = bounds.width();
+    box.height = bounds.height();
     // The rounded box corner becomes the origin, so the outline keeps the fraction of its bearing.
-    glyphPath = outline.translated(-xOffset, -yOffset);
-    xAdvance = roundHalfAwayFromZero(advance);
+    source.glyphPath = outline.translated(-box.xOffset, -box.yOffset);
+    box.xAdvance = roundHalfAwayFromZero(advance);
 }
 
 Rect GlyphImageView::calculateShadowWithXoffset(float xOffset, float yOffset, float blurRadius, Size size)
@@ -67,39 +68,40 @@ void GlyphImageView::generateGlyphImageWithAttributes(const SettingsDictionary& 
 
 void GlyphImageView::generateGlyphImageWithAttributes(const GlyphRenderAttributes& a)
 {
-    refusedAsTooLarge = false;
+    render.refusedAsTooLarge = false;
 
-    glyphShadow = a.shadow;
-    shadowOffsetX = a.shadowOffsetX;
-    shadowOffsetY = a.shadowOffsetY;
-    shadowBlurRadius = roundHalfAwayFromZeroF(a.shadowBlurRadius);
-    currentGlyphPath = glyphPath;
+    render.glyphShadow = a.shadow;
+    render.shadowOffsetX = a.shadowOffsetX;
+    render.shadowOffsetY = a.shadowOffsetY;
+    render.shadowBlurRadius = roundHalfAwayFromZeroF(a.shadowBlurRadius);
+    render.currentGlyphPath = source.glyphPath;
 
-    if ((metrics.width() == 0 && metrics.height() == 0) || currentGlyphPath.bounds().isZero()) {
+    if ((box.metrics.width() == 0 && box.metrics.height() == 0) || render.currentGlyphPath.bounds().isZero()) {
         // Nothing to draw; the scratch image and the sizes of the previous render stay. The
         // offsets count the room a shadow would take, as long as the shadow is on.
-        clippedRect = Rect();
-        offsetRoom = glyphShadow ? calculateShadowWithXoffset(shadowOffsetX, shadowOffsetY, shadowBlurRadius,
-                                                              Size{requiredSizeWidth, requiredSizeHeight})
-                                       .origin
-                                 : Point{};
+        render.clippedRect = Rect();
+        render.offsetRoom = render.glyphShadow
+            ? calculateShadowWithXoffset(render.shadowOffsetX, render.shadowOffsetY, render.shadowBlurRadius,
+                                         Size{render.requiredSizeWidth, render.requiredSizeHeight})
+                  .origin
+            : Point{};
         return;
     }
 
     placeGlyphInBitmap(a);
 
-    const double w = requiredSizeWidth, h = requiredSizeHeight;
+    const double w = render.requiredSizeWidth, h = render.requiredSizeHeight;
     // Written as negations so that a NaN or an infinity from a broken project is refused too.
     if (!(w <= kMaxBitmapSide && h <= kMaxBitmapSide && (w < 1 || h < 1 || w * h <= kMaxBitmapPixels))) {
-        refusedAsTooLarge = true;
-        clippedRect = Rect();
-        scratchImage = Image();
+        render.refusedAsTooLarge = true;
+        render.clippedRect = Rect();
+        render.scratchImage = Image();
         return;
     }
     if (!(w >= 1 && h >= 1)) {
         // Only a negative padding or outline width shrinks a bitmap this far.
-        clippedRect = Rect();
-        scratchImage = Image();
+        render.clippedRect = Rect();
+        render.scratchImage = Image();
         return;
     }
 
@@ -112,17 +114,18 @@ void GlyphImageView::placeGlyphInBitmap(const GlyphRenderAttributes& a)
     const double w = a.outlineWidth;
 
     // Half a pixel for the anti-aliased edge and one pixel of lead on each axis.
-    requiredSizeWidth = float(metrics.width() + 0.5 + 2 * padding + 1.0);
-    requiredSizeHeight = float(metrics.height() + 0.5 + 2 * padding + 1.0);
-    currentGlyphPath.translate(padding + 1, padding + 1);
+    render.requiredSizeWidth = float(box.metrics.width() + 0.5 + 2 * padding + 1.0);
+    render.requiredSizeHeight = float(box.metrics.height() + 0.5 + 2 * padding + 1.0);
+    render.currentGlyphPath.translate(padding + 1, padding + 1);
 
     // Grows the bitmap by the shadow's room; answers the shift that room needs at left and bottom.
     bool shadowRoomTaken = false;
     const auto takeShadowRoom = [this, &shadowRoomTaken]() {
-        const Rect room = calculateShadowWithXoffset(shadowOffsetX, shadowOffsetY, shadowBlurRadius,
-                                                     Size{requiredSizeWidth, requiredSizeHeight});
-        requiredSizeWidth = float(room.width());
-        requiredSizeHeight = float(room.height());
+        const Rect room
+            = calculateShadowWithXoffset(render.shadowOffsetX, render.shadowOffsetY, render.shadowBlurRadius,
+                                         Size{render.requiredSizeWidth, render.requiredSizeHeight});
+        render.requiredSizeWidth = float(room.width());
+        render.requiredSizeHeight = float(room.height());
         shadowRoomTaken = true;
         return room.origin;
     };
@@ -130,21 +133,21 @@ void GlyphImageView::placeGlyphInBitmap(const GlyphRenderAttributes& a)
     Point move;
     Point shadowShift;
     if (!a.outline) {
-        if (glyphShadow)
+        if (render.glyphShadow)
             move = shadowShift = takeShadowRoom();
     } else if (a.outlineStyle == 0) {
-        requiredSizeWidth += a.outlineWidth;
-        requiredSizeHeight += a.outlineWidth;
-        if (glyphShadow)
+        render.requiredSizeWidth += a.outlineWidth;
+        render.requiredSizeHeight += a.outlineWidth;
+        if (render.glyphShadow)
             shadowShift = takeShadowRoom();
         move = Point{w / 2 + shadowShift.x, w / 2 + shadowShift.y};
     } else if (a.outlineStyle == 1) {
-        if (glyphShadow)
+        if (render.glyphShadow)
             move = shadowShift = takeShadowRoom();
     } else if (a.outlineStyle == 2) {
-        requiredSizeWidth += 2 * a.outlineWidth + 1;
-        requiredSizeHeight += 2 * a.outlineWidth + 1;
-        if (glyphShadow) {
+        render.requiredSizeWidth += 2 * a.outlineWidth + 1;
+        render.requiredSizeHeight += 2 * a.outlineWidth + 1;
+        if (render.glyphShadow) {
             shadowShift = takeShadowRoom();
             move = Point{w + shadowShift.x, w + shadowShift.y};
         } else {
@@ -152,11 +155,11 @@ void GlyphImageView::placeGlyphInBitmap(const GlyphRenderAttributes& a)
         }
     }
     // An unknown outline style gets neither outline nor shadow room.
-    currentGlyphPath.translate(move.x, move.y);
+    render.currentGlyphPath.translate(move.x, move.y);
 
-    requiredSizeWidth = roundHalfAwayFromZeroF(requiredSizeWidth);
-    requiredSizeHeight = roundHalfAwayFromZeroF(requiredSizeHeight);
-    offsetRoom = shadowShift;
+    render.requiredSizeWidth = roundHalfAwayFromZeroF(render.requiredSizeWidth);
+    render.requiredSizeHeight = roundHalfAwayFromZeroF(render.requiredSizeHeight);
+    render.offsetRoom = shadowShift;
 
     // The room the outline style planned beyond the glyph's edge, on the left/bottom and the
     // right/top: the outside style's extra pixel lies on the far side when the shadow took room.
@@ -181,13 +184,13 @@ void GlyphImageView::growBitmapForInk(const GlyphRenderAttributes& a, double pla
     if (a.fill && !fillLayerIsDrawn(a))
         return; // nothing is drawn at all
     const double padding = double(a.glyphPadding);
-    const Rect bitmap(0, 0, requiredSizeWidth, requiredSizeHeight);
+    const Rect bitmap(0, 0, render.requiredSizeWidth, render.requiredSizeHeight);
     // A negative padding crops the glyph on purpose, by as much as it is negative.
     const double crop = std::max(0.0, -padding);
     const Rect drawable = bitmap.insetBy(-crop, -crop);
 
-    const Rect glyph = currentGlyphPath.bounds();
-    const Rect outline = outlineInkBounds(currentGlyphPath, a);
+    const Rect glyph = render.currentGlyphPath.bounds();
+    const Rect outline = outlineInkBounds(render.currentGlyphPath, a);
     const Rect ink = unionRect(glyph, outline);
     SideRoom grow = roomMissing(ink, drawable);
     if (!outline.isEmpty()) {
@@ -197,44 +200,45 @@ void GlyphImageView::growBitmapForInk(const GlyphRenderAttributes& a, double pla
         const double inset = std::max(0.0, padding);
         grow = grow.atLeast(roomMissing(outline, unionRect(bitmap.insetBy(inset, inset), planned)));
     }
-    if (glyphShadow)
-        grow = grow.atLeast(roomMissing(shadowInkBounds(ink, shadowOffsetX, shadowOffsetY, shadowBlurRadius), drawable));
+    if (render.glyphShadow)
+        grow = grow.atLeast(roomMissing(
+            shadowInkBounds(ink, render.shadowOffsetX, render.shadowOffsetY, render.shadowBlurRadius), drawable));
     if (grow.isNone())
         return;
-    currentGlyphPath.translate(grow.left, grow.bottom);
-    requiredSizeWidth += float(grow.left + grow.right);
-    requiredSizeHeight += float(grow.bottom + grow.top);
-    offsetRoom = Point{offsetRoom.x + grow.left, offsetRoom.y + grow.bottom};
+    render.currentGlyphPath.translate(grow.left, grow.bottom);
+    render.requiredSizeWidth += float(grow.left + grow.right);
+    render.requiredSizeHeight += float(grow.bottom + grow.top);
+    render.offsetRoom = Point{render.offsetRoom.x + grow.left, render.offsetRoom.y + grow.bottom};
 }
 
 void GlyphImageView::updateGlyphImage()
 {
-    if (manualImage)
+    if (adjustments.manualImage)
         return;
-    if (clippedRect != glyphImageBounds) {
-        glyphImageBounds = clippedRect;
-        width = clippedRect.width();
-        height = clippedRect.height();
-        frame.size = clippedRect.size;
-        sizeChanged = true;
+    if (render.clippedRect != placement.glyphImageBounds) {
+        placement.glyphImageBounds = render.clippedRect;
+        box.width = render.clippedRect.width();
+        box.height = render.clippedRect.height();
+        placement.frame.size = render.clippedRect.size;
+        placement.sizeChanged = true;
     }
     // Only room the bitmap really has moves the glyph: an engine places the bitmap by these offsets.
-    metrics.origin =
-        Point{clippedRect.x() + originalXOffset - offsetRoom.x, baseline - clippedRect.y() + offsetRoom.y};
-    yOffset = roundHalfAwayFromZeroF(metrics.y());
-    xOffset = roundHalfAwayFromZeroF(metrics.x());
-    width = clippedRect.width();
-    height = clippedRect.height();
-    image = Image();
-    if (metrics.width() != 0 || metrics.height() != 0)
-        image = scratchImage;
+    box.metrics.origin = Point{render.clippedRect.x() + source.originalXOffset - render.offsetRoom.x,
+                               source.baseline - render.clippedRect.y() + render.offsetRoom.y};
+    box.yOffset = roundHalfAwayFromZeroF(box.metrics.y());
+    box.xOffset = roundHalfAwayFromZeroF(box.metrics.x());
+    box.width = render.clippedRect.width();
+    box.height = render.clippedRect.height();
+    render.image = Image();
+    if (box.metrics.width() != 0 || box.metrics.height() != 0)
+        render.image = render.scratchImage;
 }
 
 bool GlyphImageView::loadImageNamed(const QString& path)
 {
     // One point per pixel, whatever resolution the file records.
-    image = Image::fromFile(path);
-    if (image.isNull()) {
+    render.image = Image::fromFile(path);
+    if (render.image.isNull()) {
         // Without a document there is no stored per-glyph value to switch back; the record shows
         // its rendered image again.
         updateGlyphImage();
@@ -246,17 +250,17 @@ bool GlyphImageView::loadImageNamed(const QString& path)
 
 void GlyphImageView::updatesForManualImage()
 {
-    manualImage = true;
-    clippedRect = Rect(Point{}, image.size());
-    metrics = clippedRect;
-    xOffset = 0;
-    yOffset = 0;
-    glyphImageBounds = clippedRect;
-    width = image.size().width;
-    height = image.size().height;
-    frame.size = image.size();
-    sizeChanged = true;
-    xAdvance = width;
+    adjustments.manualImage = true;
+    render.clippedRect = Rect(Point{}, render.image.size());
+    box.metrics = render.clippedRect;
+    box.xOffset = 0;
+    box.yOffset = 0;
+    placement.glyphImageBounds = render.clippedRect;
+    box.width = render.image.size().width;
+    box.height = render.image.size().height;
+    placement.frame.size = render.image.size();
+    placement.sizeChanged = true;
+    box.xAdvance = box.width;
     // The per-glyph entry in the project is written by the document; a headless record has none.
 }
 

@@ -16,12 +16,92 @@
 #include "project/SettingsDictionary.h"
 #include "render/PathAdditions.h"
 
+#include <QImage>
 #include <QString>
 #include <QtGlobal>
 
 namespace lk {
 
 struct GlyphRenderAttributes;
+
+// Which glyph the record shows and what the font says of it: set when the glyph is resolved and
+// by updateGlyphInfo, never by a render.
+struct GlyphSource {
+    quint16 glyph = 0;
+    quint16 charID = 0;
+    QString character;
+    Font currentFont;
+    // The glyph comes from another font than the project's.
+    bool substitute = false;
+    // The outline, moved so that its bounding box's rounded corner is the origin.
+    BezierPath glyphPath;
+    // The outline's bounds as the font gives them, its baseline and its unrounded left bearing.
+    Rect originalMetrics;
+    double baseline = 0;
+    float originalXOffset = 0;
+};
+
+// Where the picture sits relative to the pen position and the baseline, and how far the pen moves:
+// read from the font, then from each published render or the user's picture.
+struct GlyphBox {
+    Rect metrics;
+    double width = 0;
+    double height = 0;
+    double xAdvance = 0;
+    double xOffset = 0;
+    double yOffset = 0;
+};
+
+// What the user changed of this glyph: the deltas the control file adds to the box, and whether
+// a picture of the user's replaces the rendered glyph (the picture itself is the render's image).
+struct GlyphAdjustments {
+    double xAdvanceDelta = 0;
+    double xOffsetDelta = 0;
+    double yOffsetDelta = 0;
+    bool manualImage = false;
+};
+
+// What the last render made, and the picture it published (or the user's picture).
+struct GlyphRenderResult {
+    // The drop shadow the render made room for.
+    bool glyphShadow = false;
+    float shadowOffsetX = 0;
+    float shadowOffsetY = 0;
+    float shadowBlurRadius = 0;
+    float requiredSizeWidth = 0;
+    float requiredSizeHeight = 0;
+    // The outline moved to its place in the bitmap.
+    BezierPath currentGlyphPath;
+    // The painted bitmap and its rectangle, until updateGlyphImage publishes them.
+    Image scratchImage;
+    Rect clippedRect;
+    // Room at the left and the bottom of the last bitmap that the published offsets count: the
+    // drop shadow's, when the render made room for it, and whatever more the ink needed. Padding,
+    // the one-pixel lead and the outline's room are left to the consumers.
+    Point offsetRoom;
+    // The last render was refused because its bitmap would have exceeded the limits.
+    bool refusedAsTooLarge = false;
+    // The published picture.
+    Image image;
+};
+
+// The record's place in the atlas (its frame, bottom-left origin), and the bitmap bounds the frame
+// was last sized for: a published picture of another size sets sizeChanged, so that a layout runs.
+struct GlyphAtlasPlacement {
+    Rect frame;
+    Rect glyphImageBounds;
+    bool sizeChanged = false;
+};
+
+// The window's copy of the render's `image` in the pixel order screens are painted in (ARGB32
+// premultiplied), made where the glyph rendered, and the `cacheKey()` of the picture it was made
+// from: a window paints hundreds of glyphs at a time, and converting each one as it is drawn cost
+// more than the drawing. Anything else changes `image` only, so a copy whose key no longer matches
+// is ignored. Empty outside the window.
+struct GlyphScreenCopy {
+    QImage screenImage;
+    qint64 screenImageSource = 0;
+};
 
 class GlyphImageView {
 public:
@@ -53,58 +133,22 @@ public:
     static constexpr double kMaxBitmapSide = 16384;
     static constexpr double kMaxBitmapPixels = 64.0 * 1024 * 1024;
 
-    // Fields, public as the system reads and writes them directly.
+    // The record's parts, public as the system reads and writes them directly. Each hand-off
+    // (a resolved glyph taken over, a worker's render published) copies whole parts.
+    GlyphSource source;
+    GlyphBox box;
+    GlyphAdjustments adjustments;
+    GlyphRenderResult render;
+    GlyphAtlasPlacement placement;
+    GlyphScreenCopy screen;
+    // The glyph selected in the atlas view draws its bounds.
     bool selected = false;
-    bool substitute = false;
-    bool manualImage = false;
-    bool sizeChanged = false;
-    bool glyphShadow = false;
-    quint16 glyph = 0;
-    quint16 charID = 0;
-    float requiredSizeWidth = 0;
-    float requiredSizeHeight = 0;
-    float originalXOffset = 0;
-    float shadowOffsetX = 0;
-    float shadowOffsetY = 0;
-    float shadowBlurRadius = 0;
-    Font currentFont;
-    QString character;
-    double width = 0;
-    double height = 0;
-    double xAdvance = 0;
-    double xOffset = 0;
-    double yOffset = 0;
-    double xAdvanceDelta = 0;
-    double xOffsetDelta = 0;
-    double yOffsetDelta = 0;
-    Image image;
-    Shadow letterShadow;
-    Shadow innerLetterShadow;
-    Image scratchImage;
-    BezierPath glyphPath;
-    BezierPath currentGlyphPath;
-    double baseline = 0;
-    Rect metrics;
-    Rect glyphImageBounds;
-    Rect clippedRect;
-    Rect originalMetrics;
-    // The record's place in the atlas (its frame), bottom-left origin.
-    Rect frame;
-    // The last render was refused because its bitmap would have exceeded the limits.
-    bool refusedAsTooLarge = false;
-    // Room at the left and the bottom of the last bitmap that the published offsets count: the
-    // drop shadow's, when the render made room for it, and whatever more the ink needed. Padding,
-    // the one-pixel lead and the outline's room are left to the consumers.
-    Point offsetRoom;
-    // The window's copy of `image` in the pixel order screens are painted in (ARGB32 premultiplied),
-    // made where the glyph rendered, and the `cacheKey()` of the picture it was made from: a window
-    // paints hundreds of glyphs at a time, and converting each one as it is drawn cost more than
-    // the drawing. Anything else changes `image` only, so a copy whose key no longer matches is
-    // ignored. Empty outside the window.
-    QImage screenImage;
-    qint64 screenImageSource = 0;
 
 private:
+    // The shadows one render hands to the graphics context.
+    Shadow letterShadow;
+    Shadow innerLetterShadow;
+
     // Works out the bitmap size and moves currentGlyphPath to its place in it.
     void placeGlyphInBitmap(const GlyphRenderAttributes& a);
     // Grows the bitmap where what is drawn would reach past it, given the room the outline style

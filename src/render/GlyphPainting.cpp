@@ -60,28 +60,28 @@ LineJoin lineJoinForStyle(qint64 style)
 void GlyphImageView::paintGlyph(const GlyphRenderAttributes& a)
 {
     const bool antialiasFill = fillAntialiasing(a);
-    const int pixelWidth = int(requiredSizeWidth);
-    const int pixelHeight = int(requiredSizeHeight);
+    const int pixelWidth = int(render.requiredSizeWidth);
+    const int pixelHeight = int(render.requiredSizeHeight);
 
     GraphicsContext context(pixelWidth, pixelHeight);
     context.saveGraphicsState();
     context.setShouldAntialias(a.textureAntiAliasing);
     // The previous bitmap goes before the new one is painted, so that only one is held at a time.
-    scratchImage = Image();
+    render.scratchImage = Image();
 
     const Rect bitmapRect(0, 0, pixelWidth, pixelHeight);
     context.fillRectReplacing(bitmapRect, a.nonTransparentGlyphs ? a.textureAtlasBackgroundColor : Color::clear());
     if (a.shadow) {
         // Set after the background, which therefore casts no shadow.
-        letterShadow.offsetX = shadowOffsetX;
-        letterShadow.offsetY = shadowOffsetY;
-        letterShadow.blurRadius = shadowBlurRadius;
+        letterShadow.offsetX = render.shadowOffsetX;
+        letterShadow.offsetY = render.shadowOffsetY;
+        letterShadow.blurRadius = render.shadowBlurRadius;
         letterShadow.color = a.shadowColor;
         context.setShadow(letterShadow);
     }
 
     if (a.fill) {
-        currentGlyphPath.setFlatness(a.fillSmoothness);
+        render.currentGlyphPath.setFlatness(a.fillSmoothness);
         const double innerBlur = roundHalfAwayFromZeroF(a.innerShadowBlurRadius);
         const bool fillDrawn = a.fillType == 0 || a.fillType == 1 || (a.fillType == 2 && a.fillImage);
         // Fill, inner shadow and outline share one layer, so together they cast one drop shadow.
@@ -90,12 +90,12 @@ void GlyphImageView::paintGlyph(const GlyphRenderAttributes& a)
             context.setShouldAntialias(antialiasFill);
             if (a.fillType == 0) {
                 context.setFillColor(a.fillColor);
-                context.fillPath(currentGlyphPath);
+                context.fillPath(render.currentGlyphPath);
             } else if (a.fillType == 1) {
                 // The gradient spans the glyph's bounds grown by a pixel, past its anti-aliased edge.
-                drawGradientInPath(context, a.fillGradient, currentGlyphPath, a.fillAngle, 1.0);
+                drawGradientInPath(context, a.fillGradient, render.currentGlyphPath, a.fillAngle, 1.0);
             } else {
-                context.fillPathWithPattern(currentGlyphPath, *a.fillImage);
+                context.fillPathWithPattern(render.currentGlyphPath, *a.fillImage);
             }
             context.setShouldAntialias(a.textureAntiAliasing);
             if (a.innerShadow)
@@ -109,8 +109,8 @@ void GlyphImageView::paintGlyph(const GlyphRenderAttributes& a)
         drawOutlineWithAttributes(a, context, antialiasFill);
     }
 
-    scratchImage = context.image();
-    clippedRect = bitmapRect;
+    render.scratchImage = context.image();
+    render.clippedRect = bitmapRect;
     context.restoreGraphicsState();
 }
 
@@ -121,7 +121,7 @@ void GlyphImageView::drawInnerShadow(Shadow& shadow, Point offset, double blurRa
     shadow.offsetY = offset.y;
     shadow.blurRadius = blurRadius;
     shadow.color = color;
-    fillWithInnerShadow(currentGlyphPath, &context, shadow, where);
+    fillWithInnerShadow(render.currentGlyphPath, &context, shadow, where);
 }
 
 void GlyphImageView::drawOutlineWithAttributes(const GlyphRenderAttributes& a, GraphicsContext& context,
@@ -130,10 +130,10 @@ void GlyphImageView::drawOutlineWithAttributes(const GlyphRenderAttributes& a, G
     const double w = a.outlineWidth;
     context.setFillColor(a.outlineColor);
     context.setStrokeColor(a.outlineColor);
-    currentGlyphPath.setFlatness(a.outlineSmoothness);
-    currentGlyphPath.setLineWidth(w);
-    currentGlyphPath.setMiterLimit(double(a.outlineMitreLimit));
-    currentGlyphPath.setLineJoinStyle(lineJoinForStyle(a.outlineJoinStyle));
+    render.currentGlyphPath.setFlatness(a.outlineSmoothness);
+    render.currentGlyphPath.setLineWidth(w);
+    render.currentGlyphPath.setMiterLimit(double(a.outlineMitreLimit));
+    render.currentGlyphPath.setLineJoinStyle(lineJoinForStyle(a.outlineJoinStyle));
 
     if (a.innerShadow) {
         // Inside the fill's layer this paints the inner shadow a second time, with the blur unrounded.
@@ -159,34 +159,34 @@ void GlyphImageView::drawOutlineWithAttributes(const GlyphRenderAttributes& a, G
     context.saveGraphicsState();
     if (a.fill && a.outlineStyle == 2 && fillAntialiased == a.textureAntiAliasing)
         context.setCompositingOperation(CompositingOperation::Plus);
-    const Rect bitmapRect(0, 0, requiredSizeWidth, requiredSizeHeight);
+    const Rect bitmapRect(0, 0, render.requiredSizeWidth, render.requiredSizeHeight);
     if (a.outlineFillType == 0) {
         if (a.outlineStyle == 0)
-            context.strokePath(currentGlyphPath);
+            context.strokePath(render.currentGlyphPath);
         else if (a.outlineStyle == 1)
-            strokeInnerWidth(currentGlyphPath, &context, w, inside);
+            strokeInnerWidth(render.currentGlyphPath, &context, w, inside);
         else
-            strokeOuterWidth(currentGlyphPath, &context, w, bitmapRect);
+            strokeOuterWidth(render.currentGlyphPath, &context, w, bitmapRect);
     } else {
         // Inside and outside bands are half of a doubled stroke; the outside one is a little wider
         // so that the gradient reaches under the anti-aliased edge of the fill.
         const double strokeWidth = a.outlineStyle == 0 ? w : (a.outlineStyle == 1 ? 2 * w : 2.1 * w);
-        currentGlyphPath.setLineWidth(strokeWidth);
-        const BezierPath strokeArea = strokedPath(currentGlyphPath);
+        render.currentGlyphPath.setLineWidth(strokeWidth);
+        const BezierPath strokeArea = strokedPath(render.currentGlyphPath);
         const auto paintBand = [&] { drawGradientSpanningShape(context, a.outlineGradient, strokeArea, a.outlineAngle); };
         if (a.outlineStyle == 1 && inside == InsideShape::InPlaceOfFill) {
-            paintInPlaceOfFill(context, currentGlyphPath, paintBand);
+            paintInPlaceOfFill(context, render.currentGlyphPath, paintBand);
         } else {
             context.saveGraphicsState();
             if (a.outlineStyle == 1) {
-                context.clipToPath(currentGlyphPath);
+                context.clipToPath(render.currentGlyphPath);
             } else if (a.outlineStyle == 2) {
                 BezierPath outside;
                 outside.appendRect(bitmapRect);
-                outside.appendPath(currentGlyphPath);
+                outside.appendPath(render.currentGlyphPath);
                 outside.setWindingRule(WindingRule::EvenOdd);
                 // Its inner edge must meet the fill's edge exactly.
-                outside.setFlatness(currentGlyphPath.flatness());
+                outside.setFlatness(render.currentGlyphPath.flatness());
                 context.clipToPath(outside);
             }
             paintBand();

@@ -61,43 +61,13 @@ bool hasIncludedGlyphs(const SettingsDictionary& settings)
     return !settings.stringForKey(QStringLiteral("includedGlyphs")).isEmpty();
 }
 
-// What a fill found out about a record's glyph, taken over by a record that already exists.
+// What a fill found out about a record's glyph, taken over by a record that already exists. The
+// resolved glyph is freed on a worker: it takes the record's old source with it.
 void takeGlyphInfo(GlyphImageView& record, GlyphImageView& resolved)
 {
-    record.glyph = resolved.glyph;
-    record.charID = resolved.charID;
-    record.character = resolved.character;
-    record.currentFont = resolved.currentFont;
-    record.substitute = resolved.substitute;
-    record.manualImage = false;
-    // The resolved glyph is freed on a worker: it takes the record's old outline with it.
-    std::swap(record.glyphPath, resolved.glyphPath);
-    record.metrics = resolved.metrics;
-    record.originalMetrics = resolved.originalMetrics;
-    record.baseline = resolved.baseline;
-    record.originalXOffset = resolved.originalXOffset;
-    record.xOffset = resolved.xOffset;
-    record.yOffset = resolved.yOffset;
-    record.width = resolved.width;
-    record.height = resolved.height;
-    record.xAdvance = resolved.xAdvance;
-}
-
-// What a render made, taken over by the live record before it publishes it.
-void takeRenderResult(GlyphImageView& record, const GlyphImageView& rendered)
-{
-    record.glyphShadow = rendered.glyphShadow;
-    record.shadowOffsetX = rendered.shadowOffsetX;
-    record.shadowOffsetY = rendered.shadowOffsetY;
-    record.shadowBlurRadius = rendered.shadowBlurRadius;
-    record.requiredSizeWidth = rendered.requiredSizeWidth;
-    record.requiredSizeHeight = rendered.requiredSizeHeight;
-    record.clippedRect = rendered.clippedRect;
-    record.offsetRoom = rendered.offsetRoom;
-    record.scratchImage = rendered.scratchImage;
-    record.refusedAsTooLarge = rendered.refusedAsTooLarge;
-    record.screenImage = rendered.screenImage;
-    record.screenImageSource = rendered.screenImageSource;
+    std::swap(record.source, resolved.source);
+    record.box = resolved.box;
+    record.adjustments.manualImage = false;
 }
 
 } // namespace
@@ -191,7 +161,7 @@ void DocumentGlyphCache::startCacheFill()
         for (const QMIncludedGlyph& glyph : included) {
             const GlyphGenerator::ResolvedGlyph resolved = generator.resolveIncludedGlyph(glyph);
             auto record = std::make_unique<GlyphImageView>(resolved.glyph, glyph.charId, glyph.character, resolved.font);
-            record->substitute = resolved.substitute;
+            record->source.substitute = resolved.substitute;
             result->records.push_back(std::move(record));
             result->includedCharacters.insert(glyph.charId);
         }
@@ -217,7 +187,7 @@ void DocumentGlyphCache::finishCacheFill(std::shared_ptr<FillResult> result)
         m_kerningTable = result->kerningTable;
         QHash<quint16, Record> byCharacter;
         for (const Record& record : m_glyphArray)
-            byCharacter.insert(record->charID, record);
+            byCharacter.insert(record->source.charID, record);
 
         // New characters get an entry of three zero deltas, all in one store without an undo step.
         Model& model = m_document.model();
@@ -229,17 +199,17 @@ void DocumentGlyphCache::finishCacheFill(std::shared_ptr<FillResult> result)
         setOrder.reserve(result->records.size());
         for (size_t i = 0; i < result->records.size(); ++i) {
             std::unique_ptr<GlyphImageView>& resolved = result->records[i];
-            sources.insert(resolved->charID, result->sources[i]);
-            setOrder.push_back(resolved->charID);
-            Record record = byCharacter.value(resolved->charID);
+            sources.insert(resolved->source.charID, result->sources[i]);
+            setOrder.push_back(resolved->source.charID);
+            Record record = byCharacter.value(resolved->source.charID);
             if (record) {
                 takeGlyphInfo(*record, *resolved);
             } else {
                 record = Record(resolved.release());
-                byCharacter.insert(record->charID, record);
+                byCharacter.insert(record->source.charID, record);
                 m_glyphArray.push_back(record);
-                if (!metrics.contains(record->character)) {
-                    metrics.insert(record->character,
+                if (!metrics.contains(record->source.character)) {
+                    metrics.insert(record->source.character,
                                    QVariantMap{{QStringLiteral("xAdvanceDelta"), 0.0},
                                                {QStringLiteral("xOffsetDelta"), 0.0},
                                                {QStringLiteral("yOffsetDelta"), 0.0}});
@@ -263,11 +233,11 @@ void DocumentGlyphCache::finishCacheFill(std::shared_ptr<FillResult> result)
         const QVariant storedNow = model.valueForKey(QStringLiteral("glyphMetrics"));
         const QVariantMap metricsNow = storedNow.typeId() == QMetaType::QVariantMap ? storedNow.toMap() : QVariantMap();
         for (const Record& record : m_glyphArray) {
-            const QVariant entry = metricsNow.value(record->character);
+            const QVariant entry = metricsNow.value(record->source.character);
             applyStoredMetrics(*record, entry.typeId() == QMetaType::QVariantMap ? entry.toMap() : QVariantMap());
-            if (record->manualImage)
-                m_pictureCharacters.insert(record->charID);
-            list->push_back(RenderSource{record, sources.value(record->charID)});
+            if (record->adjustments.manualImage)
+                m_pictureCharacters.insert(record->source.charID);
+            list->push_back(RenderSource{record, sources.value(record->source.charID)});
         }
         releaseOnWorker(std::exchange(m_renderList, std::move(list)));
     }
@@ -285,11 +255,12 @@ void DocumentGlyphCache::finishCacheFill(std::shared_ptr<FillResult> result)
 
 void DocumentGlyphCache::dropRecordsNotIn(const QSet<quint16>& included)
 {
-    const auto removed = std::remove_if(m_glyphArray.begin(), m_glyphArray.end(),
-                                        [&](const Record& record) { return !included.contains(record->charID); });
+    const auto removed = std::remove_if(m_glyphArray.begin(), m_glyphArray.end(), [&](const Record& record) {
+        return !included.contains(record->source.charID);
+    });
     if (removed == m_glyphArray.end())
         return;
-    if (m_selectedGlyph && !included.contains(m_selectedGlyph->charID))
+    if (m_selectedGlyph && !included.contains(m_selectedGlyph->source.charID))
         setSelectedGlyph(nullptr);
     m_glyphArray.erase(removed, m_glyphArray.end());
     m_recordsByCharacter.clear();
@@ -301,15 +272,15 @@ void DocumentGlyphCache::applyStoredMetrics(GlyphImageView& record, const QVaria
     if (stored.isEmpty())
         return;
     const SettingsDictionary entry(stored);
-    record.xAdvanceDelta = entry.doubleValueForKey(QStringLiteral("xAdvanceDelta"));
-    record.xOffsetDelta = entry.doubleValueForKey(QStringLiteral("xOffsetDelta"));
-    record.yOffsetDelta = entry.doubleValueForKey(QStringLiteral("yOffsetDelta"));
+    record.adjustments.xAdvanceDelta = entry.doubleValueForKey(QStringLiteral("xAdvanceDelta"));
+    record.adjustments.xOffsetDelta = entry.doubleValueForKey(QStringLiteral("xOffsetDelta"));
+    record.adjustments.yOffsetDelta = entry.doubleValueForKey(QStringLiteral("yOffsetDelta"));
     if (!entry.boolValueForKey(QStringLiteral("manualImage")))
         return;
     const std::optional<Image> picture = entry.objectForKey<Image>(QStringLiteral("image"));
     if (!picture || picture->isNull())
         return;
-    record.image = *picture;
+    record.render.image = *picture;
     record.updatesForManualImage();
 }
 
@@ -361,7 +332,7 @@ void DocumentGlyphCache::startRender()
     m_jobs.start([this, guard, settings, batch, generation, epoch] {
         const std::vector<RenderSource>& list = *batch->list;
         const auto drawn = [&](const GlyphImageView& source) {
-            return !batch->pictureCharacters.contains(source.charID);
+            return !batch->pictureCharacters.contains(source.source.charID);
         };
         // The generator's reading of the settings gives the renderer the same values, in the same
         // ranges, as the command line uses, and the same glyph memory plan. Spaces are never
@@ -372,7 +343,7 @@ void DocumentGlyphCache::startRender()
         bitmapPixels.reserve(list.size());
         for (const RenderSource& entry : list) {
             if (drawn(*entry.source))
-                bitmapPixels.push_back(glyphBitmapPixelsAtMost(entry.source->metrics.size, room));
+                bitmapPixels.push_back(glyphBitmapPixelsAtMost(entry.source->box.metrics.size, room));
         }
         const GlyphMemoryPlan plan = glyphMemoryPlan(bitmapPixels, workerThreadCount());
         if (plan.workers == 0) {
@@ -385,14 +356,14 @@ void DocumentGlyphCache::startRender()
                 if (m_generation.load(std::memory_order_acquire) != generation)
                     return;
                 const GlyphImageView& source = *list[size_t(i)].source;
-                if (!drawn(source) || isSpaceCharacter(source.charID))
+                if (!drawn(source) || isSpaceCharacter(source.source.charID))
                     return;
                 auto work = std::make_unique<GlyphImageView>(source);
                 work->generateGlyphImageWithAttributes(attributes);
-                const QImage& pixels = work->scratchImage.pixels();
+                const QImage& pixels = work->render.scratchImage.pixels();
                 if (!pixels.isNull()) {
-                    work->screenImage = pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-                    work->screenImageSource = pixels.cacheKey();
+                    work->screen.screenImage = pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+                    work->screen.screenImageSource = pixels.cacheKey();
                 }
                 batch->rendered[size_t(i)] = std::move(work);
             });
@@ -425,14 +396,15 @@ void DocumentGlyphCache::finishRender(quint64 generation, quint64 epoch, std::sh
                 GlyphImageView* rendered = batch->rendered[size_t(i)].get();
                 GlyphImageView& target = *list[size_t(i)].target;
                 // A picture dropped on the glyph meanwhile stays.
-                if (!rendered || target.manualImage)
+                if (!rendered || target.adjustments.manualImage)
                     return;
-                takeRenderResult(target, *rendered);
-                // The bitmap replaced goes with the batch, to be freed on a worker.
-                std::swap(target.image, rendered->image);
+                // What the render made replaces the record's last render, which goes with the batch
+                // to be freed on a worker.
+                std::swap(target.render, rendered->render);
+                std::swap(target.screen, rendered->screen);
                 target.updateGlyphImage();
                 published.fetch_add(1, std::memory_order_relaxed);
-                if (target.refusedAsTooLarge)
+                if (target.render.refusedAsTooLarge)
                     tooLarge.fetch_add(1, std::memory_order_relaxed);
             });
             m_activity.glyphsRendered += published.load();
@@ -447,10 +419,10 @@ void DocumentGlyphCache::finishRender(quint64 generation, quint64 epoch, std::sh
     } else {
         m_maxGlyphWidth = 0;
         for (const Record& record : m_glyphArray) {
-            if (record->width > m_maxGlyphWidth)
-                m_maxGlyphWidth = int(record->width);
-            if (record->sizeChanged) {
-                record->sizeChanged = false;
+            if (record->box.width > m_maxGlyphWidth)
+                m_maxGlyphWidth = int(record->box.width);
+            if (record->placement.sizeChanged) {
+                record->placement.sizeChanged = false;
                 m_layoutNeeded = true;
             }
         }
@@ -473,12 +445,12 @@ void DocumentGlyphCache::finishRender(quint64 generation, quint64 epoch, std::sh
 void DocumentGlyphCache::dropRenderedBitmaps()
 {
     for (const Record& record : m_glyphArray) {
-        if (record->manualImage || isSpaceCharacter(record->charID))
+        if (record->adjustments.manualImage || isSpaceCharacter(record->source.charID))
             continue;
-        record->clippedRect = Rect();
-        record->offsetRoom = Point{};
-        record->scratchImage = Image();
-        record->screenImage = QImage();
+        record->render.clippedRect = Rect();
+        record->render.offsetRoom = Point{};
+        record->render.scratchImage = Image();
+        record->screen.screenImage = QImage();
         record->updateGlyphImage();
     }
 }
@@ -495,7 +467,7 @@ void DocumentGlyphCache::setSelectedGlyph(const Record& record)
 {
     if (record == m_selectedGlyph)
         return;
-    const QVariant oldValue = m_selectedGlyph ? QVariant(m_selectedGlyph->character) : QVariant();
+    const QVariant oldValue = m_selectedGlyph ? QVariant(m_selectedGlyph->source.character) : QVariant();
     if (m_selectedGlyph)
         m_selectedGlyph->selected = false;
     m_selectedGlyph = record;
@@ -503,7 +475,7 @@ void DocumentGlyphCache::setSelectedGlyph(const Record& record)
         m_selectedGlyph->selected = true;
     Q_EMIT selectedGlyphChanged();
     m_document.dispatcher().keyPathChanged(QStringLiteral("textureAtlasView.selectedGlyphImageView"), oldValue,
-                                           record ? QVariant(record->character) : QVariant());
+                                           record ? QVariant(record->source.character) : QVariant());
     requestAtlasRedraw();
 }
 

@@ -55,7 +55,7 @@ std::optional<QString> DocumentGlyphCache::setManualImageFromFile(const Record& 
 void DocumentGlyphCache::setManualImage(const Record& record, const Image& picture)
 {
     Model& model = m_document.model();
-    const QString& character = record->character;
+    const QString& character = record->source.character;
     QUndoStack& stack = m_document.undoStack();
     stack.beginMacro(tr("Change %1").arg(kImage));
     if (model.metricsForCharacter(character).isEmpty()) {
@@ -69,9 +69,9 @@ void DocumentGlyphCache::setManualImage(const Record& record, const Image& pictu
 
 void DocumentGlyphCache::resetGlyphImage(const Record& record)
 {
-    if (!record || !record->manualImage)
+    if (!record || !record->adjustments.manualImage)
         return;
-    m_document.model().setMetricValue(false, record->character, kManualImage, true);
+    m_document.model().setMetricValue(false, record->source.character, kManualImage, true);
 }
 
 void DocumentGlyphCache::resetAllGlyphMetrics()
@@ -81,7 +81,7 @@ void DocumentGlyphCache::resetAllGlyphMetrics()
     const Records records = m_glyphArray;
     for (const Record& record : records) {
         for (const QString& key : {kXAdvanceDelta, kXOffsetDelta, kYOffsetDelta})
-            setGlyphMetric(record->character, key, 0.0);
+            setGlyphMetric(record->source.character, key, 0.0);
     }
     stack.endMacro();
     requestPreviewRedraw();
@@ -93,8 +93,8 @@ void DocumentGlyphCache::resetAllGlyphImages()
     stack.beginMacro(tr("Reset All Glyph Images"));
     const Records records = m_glyphArray;
     for (const Record& record : records) {
-        if (record->manualImage)
-            m_document.model().setMetricValue(false, record->character, kManualImage, true);
+        if (record->adjustments.manualImage)
+            m_document.model().setMetricValue(false, record->source.character, kManualImage, true);
     }
     stack.endMacro();
 }
@@ -103,7 +103,7 @@ const DocumentGlyphCache::Records& DocumentGlyphCache::recordsOfCharacter(const 
 {
     if (m_recordsByCharacter.isEmpty()) {
         for (const Record& record : m_glyphArray)
-            m_recordsByCharacter[record->character].push_back(record);
+            m_recordsByCharacter[record->source.character].push_back(record);
     }
     static const Records none;
     const auto found = m_recordsByCharacter.constFind(character);
@@ -118,21 +118,21 @@ void DocumentGlyphCache::storedMetricChanged(const QString& character, const QSt
     bool backToTheFont = false;
     for (const Record& record : recordsOfCharacter(character)) {
         if (key == kXAdvanceDelta)
-            record->xAdvanceDelta = entry.doubleValueForKey(key);
+            record->adjustments.xAdvanceDelta = entry.doubleValueForKey(key);
         else if (key == kXOffsetDelta)
-            record->xOffsetDelta = entry.doubleValueForKey(key);
+            record->adjustments.xOffsetDelta = entry.doubleValueForKey(key);
         else if (key == kYOffsetDelta)
-            record->yOffsetDelta = entry.doubleValueForKey(key);
+            record->adjustments.yOffsetDelta = entry.doubleValueForKey(key);
         else if (key == kManualImage || key == kImage) {
             const std::optional<Image> picture = entry.objectForKey<Image>(kImage);
             if (entry.boolValueForKey(kManualImage) && picture && !picture->isNull()) {
-                record->image = *picture;
+                record->render.image = *picture;
                 record->updatesForManualImage();
-                m_pictureCharacters.insert(record->charID);
+                m_pictureCharacters.insert(record->source.charID);
                 pictureChanged = true;
-            } else if (record->manualImage) {
-                record->manualImage = false;
-                m_pictureCharacters.remove(record->charID);
+            } else if (record->adjustments.manualImage) {
+                record->adjustments.manualImage = false;
+                m_pictureCharacters.remove(record->source.charID);
                 backToTheFont = true;
             }
         }

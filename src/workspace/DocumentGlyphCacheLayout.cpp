@@ -18,7 +18,7 @@ std::vector<Size> frameSizes(const DocumentGlyphCache::Records& records)
     std::vector<Size> sizes;
     sizes.reserve(records.size());
     for (const DocumentGlyphCache::Record& record : records)
-        sizes.push_back(record->frame.size);
+        sizes.push_back(record->placement.frame.size);
     return sizes;
 }
 
@@ -65,7 +65,7 @@ void DocumentGlyphCache::layoutTextureAtlas()
         // Placed in the current order: the render's completion sorted the records.
         const AtlasRowLayout layout = layoutAtlasRows(frameSizes(m_glyphArray), m_textureAtlasSize, storedSpacing(model));
         for (size_t i = 0; i < m_glyphArray.size(); ++i)
-            m_glyphArray[i]->frame = layout.frames[i];
+            m_glyphArray[i]->placement.frame = layout.frames[i];
         m_allGlyphsInBounds = layout.allGlyphsInBounds;
         Q_EMIT atlasLaidOut();
     }
@@ -117,9 +117,11 @@ double DocumentGlyphCache::getLineHeightForFont() const
         return std::ceil(float(font.ascender() + std::fabs(font.descender()) + font.leading()));
     Rect united;
     for (const Record& record : m_glyphArray) {
-        if (record->image.isNull() && !isSpaceCharacter(record->charID))
+        if (record->render.image.isNull() && !isSpaceCharacter(record->source.charID))
             continue;
-        united = unionRect(united, record->clippedRect.offsetBy(record->xAdvanceDelta, record->yOffsetDelta));
+        united = unionRect(
+            united,
+            record->render.clippedRect.offsetBy(record->adjustments.xAdvanceDelta, record->adjustments.yOffsetDelta));
     }
     const double fontHeight = font.ascender() + std::fabs(font.descender());
     return std::ceil(float(std::max(united.height(), fontHeight)));

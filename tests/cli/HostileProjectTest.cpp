@@ -586,14 +586,15 @@ TEST(GlyphBitmapBound, coversWhatTheRendererAllocates)
         const GlyphBitmapRoom room = generator.glyphBitmapRoom();
         std::vector<double> bounds;
         for (const auto& record : generator.glyphArray)
-            bounds.push_back(glyphBitmapPixelsAtMost(record->metrics.size, room));
+            bounds.push_back(glyphBitmapPixelsAtMost(record->box.metrics.size, room));
         generator.generateGlyphs();
         for (size_t i = 0; i < bounds.size(); ++i) {
             const GlyphImageView& record = *generator.glyphArray[i];
-            SCOPED_TRACE(record.character.toStdString() + " with " + projectText(variant, QString()).toStdString());
+            SCOPED_TRACE(record.source.character.toStdString() + " with "
+                         + projectText(variant, QString()).toStdString());
             // The renderer allocates only a bitmap of at least a pixel a side within its limits.
-            const double w = record.requiredSizeWidth, h = record.requiredSizeHeight;
-            if (record.refusedAsTooLarge || w < 1 || h < 1)
+            const double w = record.render.requiredSizeWidth, h = record.render.requiredSizeHeight;
+            if (record.render.refusedAsTooLarge || w < 1 || h < 1)
                 continue;
             EXPECT_GE(bounds[i], w * h);
             // Beyond the planned room the bound allows for what mitres and blurs may add.

@@ -21,7 +21,7 @@ QRgb pixelAt(const QImage& bitmap, int x, int yUp)
 bool insideAnyFrame(const GlyphGenerator& generator, int x, int yUp)
 {
     for (const auto& record : generator.glyphArray) {
-        if (record->frame.contains(Point{x + 0.5, yUp + 0.5}))
+        if (record->placement.frame.contains(Point{x + 0.5, yUp + 0.5}))
             return true;
     }
     return false;
@@ -46,14 +46,14 @@ TEST(AtlasImage, GlyphPixelsLandOnTheirFramesAndGapsStayTransparent)
         auto generator = twoGlyphAtlas(background);
         const QImage bitmap = generator->generateTextureAtlasWithOutline(false);
         ASSERT_EQ(bitmap.size(), QSize(64, 32));
-        ASSERT_EQ(generator->glyphArray[0]->frame, Rect(2, 10, 10, 20));
-        ASSERT_EQ(generator->glyphArray[1]->frame, Rect(14, 22, 12, 8));
+        ASSERT_EQ(generator->glyphArray[0]->placement.frame, Rect(2, 10, 10, 20));
+        ASSERT_EQ(generator->glyphArray[1]->placement.frame, Rect(14, 22, 12, 8));
         for (int y = 0; y < 32; ++y) {
             for (int x = 0; x < 64; ++x) {
                 const QRgb pixel = pixelAt(bitmap, x, y);
-                if (generator->glyphArray[0]->frame.contains(Point{x + 0.5, y + 0.5}))
+                if (generator->glyphArray[0]->placement.frame.contains(Point{x + 0.5, y + 0.5}))
                     EXPECT_EQ(pixel, qRgba(255, 0, 0, 255)) << x << "," << y;
-                else if (generator->glyphArray[1]->frame.contains(Point{x + 0.5, y + 0.5}))
+                else if (generator->glyphArray[1]->placement.frame.contains(Point{x + 0.5, y + 0.5}))
                     EXPECT_EQ(pixel, qRgba(0, 255, 0, 255)) << x << "," << y;
                 else
                     EXPECT_EQ(qAlpha(pixel), 0) << x << "," << y;
@@ -67,10 +67,10 @@ TEST(AtlasImage, OutlineVariantAddsHardRedFramesAlsoAroundGlyphsWithoutImage)
     auto generator = twoGlyphAtlas(Color{0, 0, 1, 1});
     // A space: no image, but a place in the atlas.
     GlyphImageView& space = addRecord(*generator, ' ', 6, 6);
-    space.frame = Rect(40, 4, 6, 6);
+    space.placement.frame = Rect(40, 4, 6, 6);
     // A glyph of no size still gets a mark where it sits.
     GlyphImageView& empty = addRecord(*generator, '\t', 0, 0);
-    empty.frame = Rect(55, 20, 0, 0);
+    empty.placement.frame = Rect(55, 20, 0, 0);
     const QImage plain = generator->generateTextureAtlasWithOutline(false);
     const QImage outlined = generator->generateTextureAtlasWithOutline(true);
     ASSERT_EQ(outlined.size(), plain.size());
@@ -84,7 +84,7 @@ TEST(AtlasImage, OutlineVariantAddsHardRedFramesAlsoAroundGlyphsWithoutImage)
             EXPECT_TRUE(qAlpha(after) == 0 || qAlpha(after) == 255) << x << "," << y;
             // Every pixel of a frame stays exactly as the plain atlas has it.
             for (const auto& record : generator->glyphArray) {
-                if (record->frame.contains(Point{x + 0.5, y + 0.5})) {
+                if (record->placement.frame.contains(Point{x + 0.5, y + 0.5})) {
                     EXPECT_EQ(after, before) << "glyph pixel " << x << "," << y;
                 }
             }
@@ -95,7 +95,7 @@ TEST(AtlasImage, OutlineVariantAddsHardRedFramesAlsoAroundGlyphsWithoutImage)
             // Only pixels at a frame's edge change.
             bool nearEdge = false;
             for (const auto& record : generator->glyphArray) {
-                const Rect f = record->frame;
+                const Rect f = record->placement.frame;
                 const bool inXRange = x >= f.minX() - 1 && x <= f.maxX();
                 const bool inYRange = y >= f.minY() - 1 && y <= f.maxY();
                 const bool onVertical = inYRange && (std::abs(x - f.minX()) <= 1 || std::abs(x - f.maxX()) <= 1);
@@ -131,11 +131,11 @@ TEST(AtlasImage, FractionalAtlasKeepsItsWholePixelsDrawnOneToOne)
     // The picture is the atlas's whole pixels, the size the control file states; glyphs are
     // drawn at their frames pixel for pixel, not squeezed.
     GlyphImageView& left = addRecord(*generator, 'A', 51, 10);
-    left.image = test::solidImage(51, 10, QColor(255, 0, 0));
-    left.frame = Rect(0, 0, 51, 10);
+    left.render.image = test::solidImage(51, 10, QColor(255, 0, 0));
+    left.placement.frame = Rect(0, 0, 51, 10);
     GlyphImageView& right = addRecord(*generator, 'B', 51, 10);
-    right.image = test::solidImage(51, 10, QColor(0, 255, 0));
-    right.frame = Rect(102, 10, 51, 10);
+    right.render.image = test::solidImage(51, 10, QColor(0, 255, 0));
+    right.placement.frame = Rect(102, 10, 51, 10);
 
     const QImage bitmap = generator->generateTextureAtlasWithOutline(false);
     ASSERT_EQ(bitmap.size(), QSize(153, 20));
@@ -155,7 +155,7 @@ TEST(AtlasImage, GlyphsBelowTheAtlasAreClipped)
     generator->textureAtlasSize = Size{16, 16};
     GlyphImageView& record = addRecord(*generator, 'A', 8, 10);
     paintRecord(record, QColor(0, 0, 255));
-    record.frame = Rect(4, -6, 8, 10);
+    record.placement.frame = Rect(4, -6, 8, 10);
 
     const QImage bitmap = generator->generateTextureAtlasWithOutline(false);
     ASSERT_EQ(bitmap.size(), QSize(16, 16));
@@ -173,10 +173,10 @@ TEST(AtlasImage, ManualPictureIsScaledIntoItsFrame)
     generator->textureAtlasSize = Size{16, 16};
     generator->scale = 0.5f;
     GlyphImageView& record = addRecord(*generator, 'A', 20, 20);
-    record.manualImage = true;
+    record.adjustments.manualImage = true;
     paintRecord(record, QColor(255, 255, 0));
     generator->layoutTextureAtlas();
-    ASSERT_EQ(record.frame, Rect(0, 6, 10, 10));
+    ASSERT_EQ(record.placement.frame, Rect(0, 6, 10, 10));
 
     const QImage bitmap = generator->generateTextureAtlasWithOutline(false);
     for (int y = 0; y < 16; ++y)

@@ -87,7 +87,7 @@ TEST_P(AtlasLayout, PlacesEveryFrame)
     std::vector<GlyphImageView*> records;
     for (size_t i = 0; i < c.glyphs.size(); ++i) {
         GlyphImageView& record = addRecord(*generator, quint16(0x41 + i), c.glyphs[i].width, c.glyphs[i].height);
-        record.manualImage = c.glyphs[i].manual;
+        record.adjustments.manualImage = c.glyphs[i].manual;
         records.push_back(&record);
     }
 
@@ -101,7 +101,7 @@ TEST_P(AtlasLayout, PlacesEveryFrame)
     EXPECT_EQ(generator->textureAtlasSize, c.atlasSize);
     ASSERT_EQ(records.size(), c.frames.size());
     for (size_t i = 0; i < records.size(); ++i)
-        EXPECT_EQ(records[i]->frame, c.frames[i]) << "glyph " << i;
+        EXPECT_EQ(records[i]->placement.frame, c.frames[i]) << "glyph " << i;
     EXPECT_EQ(generator->allGlyphsInBounds, c.inBounds);
     EXPECT_EQ(printed, c.inBounds ? std::string() : kWarning);
 }
@@ -125,9 +125,9 @@ TEST(AtlasLayoutSearch, AcceptedSizesNeverWarn)
             EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "spacing " << spacing << " npot " << npot;
             EXPECT_TRUE(generator->allGlyphsInBounds);
             for (const auto& record : generator->glyphArray) {
-                EXPECT_GE(record->frame.minX(), spacing);
-                EXPECT_GE(record->frame.minY(), 0);
-                EXPECT_LE(record->frame.maxY(), generator->textureAtlasSize.height - spacing);
+                EXPECT_GE(record->placement.frame.minX(), spacing);
+                EXPECT_GE(record->placement.frame.minY(), 0);
+                EXPECT_LE(record->placement.frame.maxY(), generator->textureAtlasSize.height - spacing);
             }
         }
     }
@@ -142,8 +142,8 @@ TEST(AtlasLayoutSearch, EqualGlyphsKeepTheirSetOrder)
         addRecord(*generator, quint16(0x100 + i), 5, 5);
     generator->layoutTextureAtlas();
     for (size_t i = 0; i < generator->glyphArray.size(); ++i) {
-        EXPECT_EQ(generator->glyphArray[i]->charID, 0x100 + i);
-        EXPECT_EQ(generator->glyphArray[i]->frame.x(), 5.0 * double(i));
+        EXPECT_EQ(generator->glyphArray[i]->source.charID, 0x100 + i);
+        EXPECT_EQ(generator->glyphArray[i]->placement.frame.x(), 5.0 * double(i));
     }
 }
 

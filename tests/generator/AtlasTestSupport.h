@@ -54,11 +54,11 @@ inline GlyphImageView& addRecord(GlyphGenerator& generator, quint16 charID, doub
 {
     generator.glyphArray.push_back(std::make_unique<GlyphImageView>(quint16(0), charID, QString(QChar(charID)), font));
     GlyphImageView& record = *generator.glyphArray.back();
-    record.width = width;
-    record.height = height;
-    record.frame = Rect(0, 0, width, height);
-    record.glyphImageBounds = Rect(0, 0, width, height);
-    record.clippedRect = Rect(0, 0, width, height);
+    record.box.width = width;
+    record.box.height = height;
+    record.placement.frame = Rect(0, 0, width, height);
+    record.placement.glyphImageBounds = Rect(0, 0, width, height);
+    record.render.clippedRect = Rect(0, 0, width, height);
     return record;
 }
 
@@ -72,7 +72,7 @@ inline Image solidImage(int width, int height, QColor color)
 // Gives the record a bitmap of its own size in one colour.
 inline void paintRecord(GlyphImageView& record, QColor color)
 {
-    record.image = solidImage(int(record.width), int(record.height), color);
+    record.render.image = solidImage(int(record.box.width), int(record.box.height), color);
 }
 
 } // namespace lk::test

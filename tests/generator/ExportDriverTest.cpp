@@ -111,12 +111,12 @@ TEST(ExportDriver, GlyphPicturesAreTheGlyphImages)
     GlyphGenerator generator(letterProject(7, base));
     generator.generateGlyphOutput();
     for (const auto& record : generator.glyphArray) {
-        if (record->image.isNull())
+        if (record->render.image.isNull())
             continue;
         const Image picture =
-            Image::fromFile(base + QStringLiteral(".atlas/%1@2x.png").arg(record->charID));
-        ASSERT_FALSE(picture.isNull()) << record->charID;
-        EXPECT_EQ(picture.pixels(), record->image.pixels()) << record->charID;
+            Image::fromFile(base + QStringLiteral(".atlas/%1@2x.png").arg(record->source.charID));
+        ASSERT_FALSE(picture.isNull()) << record->source.charID;
+        EXPECT_EQ(picture.pixels(), record->render.image.pixels()) << record->source.charID;
     }
 }
 

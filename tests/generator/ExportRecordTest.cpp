@@ -27,8 +27,8 @@ GlyphImageView& placedGlyph(GlyphGenerator& generator, quint16 charID, double wi
 {
     GlyphImageView& record = addRecord(generator, charID, width, height);
     paintRecord(record, QColor(255, 255, 255));
-    record.frame = Rect(2, 5, width, height);
-    record.xAdvance = 10;
+    record.placement.frame = Rect(2, 5, width, height);
+    record.box.xAdvance = 10;
     return record;
 }
 
@@ -96,15 +96,15 @@ TEST_F(ExportRecordTest, SpacesAreExportedWithoutImageOtherGlyphsAreNot)
 {
     for (quint16 space : {quint16(0x20), quint16(0xA0), quint16(0x3000)}) {
         GlyphImageView& record = addRecord(*generator, space, 0, 0);
-        record.xOffset = -2;
+        record.box.xOffset = -2;
     }
     GlyphImageView& missing = addRecord(*generator, 0x41, 0, 0); // no image, not a space
-    missing.xOffset = -2;
+    missing.box.xOffset = -2;
     GlyphImageView& letter = placedGlyph(*generator, 0x42);
-    letter.xOffset = -2;
+    letter.box.xOffset = -2;
     generator->fontXOffsetDelta = 1.5f;
     for (const auto& record : generator->glyphArray)
-        record->xOffsetDelta = 0.25;
+        record->adjustments.xOffsetDelta = 0.25;
 
     const ExportRecord record = build();
     EXPECT_EQ(record.count, 4);
@@ -126,25 +126,25 @@ TEST_F(ExportRecordTest, MissingAdvanceTakesTheFontsAdvanceForGood)
     const Font font = generator->currentFont;
     GlyphImageView& record = addRecord(*generator, 'A', 10, 12, font);
     paintRecord(record, QColor(255, 255, 255));
-    record.glyph = font.glyphIndexForCharacter(u'A');
-    record.xAdvance = 0;
-    const double fontAdvance = font.glyphAdvance(record.glyph);
+    record.source.glyph = font.glyphIndexForCharacter(u'A');
+    record.box.xAdvance = 0;
+    const double fontAdvance = font.glyphAdvance(record.source.glyph);
     ASSERT_GT(fontAdvance, 0);
 
     const ExportRecord first = build();
     EXPECT_EQ(first.exportGlyphs.at(0).xadvance, float(fontAdvance));
-    EXPECT_EQ(record.xAdvance, fontAdvance);
+    EXPECT_EQ(record.box.xAdvance, fontAdvance);
     EXPECT_EQ(build().exportGlyphs.at(0).xadvance, float(fontAdvance));
 }
 
 TEST_F(ExportRecordTest, YOffsetIsRoundedUp)
 {
     GlyphImageView& record = placedGlyph(*generator, 'A');
-    record.metrics = Rect(0, -3.4, 10, 12);
+    record.box.metrics = Rect(0, -3.4, 10, 12);
     const float lineOffset = generator->calculateyOffsetForGlyphImage(record, float(generator->getLineHeightForFont()));
     generator->fontYOffsetDelta = 0.5f;
     for (const auto& [target, expected] : {std::pair{3.2, 4.0f}, std::pair{-3.7, -3.0f}}) {
-        record.yOffsetDelta = target - lineOffset - 0.5;
+        record.adjustments.yOffsetDelta = target - lineOffset - 0.5;
         EXPECT_EQ(build().exportGlyphs.at(0).yoffset, expected) << target;
     }
 }
@@ -165,7 +165,7 @@ TEST_P(ExportRecordAdvance, MakesRoomForOutlineAndPaddingWhenAsked)
 {
     const AdvanceCase& c = GetParam();
     GlyphImageView& record = placedGlyph(*generator, 'A');
-    record.xAdvanceDelta = 1;
+    record.adjustments.xAdvanceDelta = 1;
     generator->fontXAdvanceDelta = 0.5f;
     generator->outline = c.outline;
     generator->outlineAdjustsMetrics = c.outlineAdjustsMetrics;
@@ -196,7 +196,7 @@ TEST_F(ExportRecordTest, FixedWidthCellsAndNoKerning)
     generator->fontXOffsetDelta = 1;
     generator->kerningTable = KerningTable{{kerningKey(0, 0), -5.0f}};
     GlyphImageView& record = placedGlyph(*generator, 'A', 10, 12);
-    record.xOffsetDelta = 0.5;
+    record.adjustments.xOffsetDelta = 0.5;
 
     const ExportRecord exported = build();
     const ExportGlyphEntry& entry = exported.exportGlyphs.at(0);
@@ -211,9 +211,9 @@ TEST_F(ExportRecordTest, ManualPicturesAreExportedAtTheGenerationScale)
 {
     generator->scale = 0.5f;
     GlyphImageView& record = placedGlyph(*generator, 'A', 20, 30);
-    record.manualImage = true;
-    record.xAdvance = 20;
-    record.frame = Rect(2, 5, 10, 15);
+    record.adjustments.manualImage = true;
+    record.box.xAdvance = 20;
+    record.placement.frame = Rect(2, 5, 10, 15);
     const ExportGlyphEntry plain = build().exportGlyphs.at(0);
     EXPECT_EQ(plain.width, 10);
     EXPECT_EQ(plain.height, 15);
@@ -243,15 +243,15 @@ TEST_F(ExportRecordTest, KerningAmountsTruncateAndOnlyExportedGlyphsArePaired)
 {
     generator->exportKerningInfo = true;
     GlyphImageView& a = placedGlyph(*generator, 'A');
-    a.glyph = 36;
+    a.source.glyph = 36;
     GlyphImageView& v = placedGlyph(*generator, 'V');
-    v.glyph = 57;
+    v.source.glyph = 57;
     // Without an image and not a space (a thin space, say): not exported, so not kerned either.
     GlyphImageView& thin = addRecord(*generator, 0x2009, 0, 0);
-    thin.glyph = 58;
+    thin.source.glyph = 58;
     // A space without an image is exported, and kerned.
     GlyphImageView& space = addRecord(*generator, 0x20, 0, 0);
-    space.glyph = 3;
+    space.source.glyph = 3;
     generator->kerningTable = KerningTable{
         {kerningKey(36, 57), -1.6f}, {kerningKey(57, 36), 0.8f}, {kerningKey(36, 36), 2.9f},
         {kerningKey(58, 36), -3.0f}, {kerningKey(36, 58), -4.0f}, {kerningKey(3, 36), -5.0f},
@@ -278,9 +278,9 @@ TEST_F(ExportRecordTest, CharactersSharingAGlyphKeepTheLaterEntryButCountEveryPa
 {
     generator->exportKerningInfo = true;
     // Space and no-break space share glyph 3 in many fonts.
-    addRecord(*generator, 0xA0, 0, 0).glyph = 3;
-    placedGlyph(*generator, 'A').glyph = 36;
-    addRecord(*generator, 0x20, 0, 0).glyph = 3;
+    addRecord(*generator, 0xA0, 0, 0).source.glyph = 3;
+    placedGlyph(*generator, 'A').source.glyph = 36;
+    addRecord(*generator, 0x20, 0, 0).source.glyph = 3;
     generator->kerningTable = KerningTable{{kerningKey(3, 36), -2.0f}, {kerningKey(36, 3), -3.0f}};
 
     const ExportRecord record = build();

@@ -301,26 +301,26 @@ TEST(GlyphCache, perGlyphAdjustmentsAreScaledAndAPictureReplacesTheGlyph)
     const GlyphImageView& a = *generator.glyphArray[0];
     const GlyphImageView& b = *generator.glyphArray[1];
     const GlyphImageView& c = *generator.glyphArray[2];
-    EXPECT_EQ(a.xAdvanceDelta, 2);
-    EXPECT_EQ(a.xOffsetDelta, 0);
-    EXPECT_EQ(a.yOffsetDelta, -1.5);
-    EXPECT_EQ(b.xAdvanceDelta, 0); // no entry for b
-    EXPECT_FALSE(b.manualImage);
-    EXPECT_TRUE(c.manualImage);
-    EXPECT_EQ(c.width, 20);
-    EXPECT_EQ(c.height, 30);
+    EXPECT_EQ(a.adjustments.xAdvanceDelta, 2);
+    EXPECT_EQ(a.adjustments.xOffsetDelta, 0);
+    EXPECT_EQ(a.adjustments.yOffsetDelta, -1.5);
+    EXPECT_EQ(b.adjustments.xAdvanceDelta, 0); // no entry for b
+    EXPECT_FALSE(b.adjustments.manualImage);
+    EXPECT_TRUE(c.adjustments.manualImage);
+    EXPECT_EQ(c.box.width, 20);
+    EXPECT_EQ(c.box.height, 30);
 
     generator.generateGlyphs();
-    EXPECT_EQ(c.image.pixels().pixelColor(0, 0), QColor(Qt::red)) << "the picture is never drawn over";
-    EXPECT_EQ(c.clippedRect, (Rect(0, 0, 20, 30)));
+    EXPECT_EQ(c.render.image.pixels().pixelColor(0, 0), QColor(Qt::red)) << "the picture is never drawn over";
+    EXPECT_EQ(c.render.clippedRect, (Rect(0, 0, 20, 30)));
     int widest = 0;
     for (const auto& record : generator.glyphArray) {
-        EXPECT_FALSE(record->sizeChanged);
-        widest = std::max(widest, int(record->width));
+        EXPECT_FALSE(record->placement.sizeChanged);
+        widest = std::max(widest, int(record->box.width));
     }
     EXPECT_EQ(generator.maxGlyphWidth, widest);
-    EXPECT_GT(a.width, 0);
-    EXPECT_FALSE(a.image.isNull());
+    EXPECT_GT(a.box.width, 0);
+    EXPECT_FALSE(a.render.image.isNull());
 }
 
 TEST(GlyphCache, aPictureEntryWithoutAPictureLeavesTheGlyphRendered)
@@ -333,8 +333,8 @@ TEST(GlyphCache, aPictureEntryWithoutAPictureLeavesTheGlyphRendered)
     generator.updateGlyphCache();
     generator.generateGlyphs();
     ASSERT_EQ(generator.glyphArray.size(), 1u);
-    EXPECT_FALSE(generator.glyphArray[0]->manualImage);
-    EXPECT_FALSE(generator.glyphArray[0]->image.isNull());
+    EXPECT_FALSE(generator.glyphArray[0]->adjustments.manualImage);
+    EXPECT_FALSE(generator.glyphArray[0]->render.image.isNull());
 }
 
 TEST(RenderAttributes, carryTheGeneratorValuesUnderTheRendererKeys)

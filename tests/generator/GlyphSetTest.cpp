@@ -191,10 +191,11 @@ TEST(GlyphSet, theCacheMarksSubstitutedRecordsAndDrawsThemInTheirFont)
     GlyphGenerator generator(settings);
     generator.updateGlyphCache();
     ASSERT_EQ(generator.glyphArray.size(), 2u);
-    EXPECT_FALSE(generator.glyphArray[0]->substitute);
-    EXPECT_TRUE(generator.glyphArray[1]->substitute);
-    EXPECT_NE(generator.glyphArray[1]->glyph, 0);
-    EXPECT_EQ(generator.glyphArray[1]->glyph, generator.glyphArray[1]->currentFont.glyphIndexForCharacter(u'\u2603'));
+    EXPECT_FALSE(generator.glyphArray[0]->source.substitute);
+    EXPECT_TRUE(generator.glyphArray[1]->source.substitute);
+    EXPECT_NE(generator.glyphArray[1]->source.glyph, 0);
+    EXPECT_EQ(generator.glyphArray[1]->source.glyph,
+              generator.glyphArray[1]->source.currentFont.glyphIndexForCharacter(u'\u2603'));
 }
 
 } // namespace

@@ -34,12 +34,12 @@ Pairs everyOrderedPair(const GlyphGenerator& generator)
     std::erase_if(exported, [](const GlyphImageView* g) { return !isExported(*g); });
     for (const GlyphImageView* a : exported) {
         for (const GlyphImageView* b : exported) {
-            const KerningKey key = kerningKey(a->glyph, b->glyph);
+            const KerningKey key = kerningKey(a->source.glyph, b->source.glyph);
             const auto found = generator.kerningTable->find(key);
             const int amount = found == generator.kerningTable->end() ? 0 : truncateToInt32(found->second);
             if (amount == 0)
                 continue;
-            pairs.entries[key] = ExportKerningEntry{a->charID, b->charID, amount};
+            pairs.entries[key] = ExportKerningEntry{a->source.charID, b->source.charID, amount};
             ++pairs.counted;
         }
     }
@@ -170,7 +170,7 @@ TEST(KerningPairs, CounterStopsAtTheLargestNumberTheControlFilesHold)
     for (int i = 0; i < kRecords; ++i) {
         generator->glyphArray.push_back(std::make_unique<GlyphImageView>(quint16(7), quint16('x'), QStringLiteral("x"),
                                                                          generator->currentFont));
-        generator->glyphArray.back()->image = picture;
+        generator->glyphArray.back()->render.image = picture;
     }
     const ExportRecord record = generator->buildExportRecord(QStringLiteral("/tmp/k"), QStringLiteral("/tmp/k.fnt"));
     EXPECT_EQ(record.kerningPairs, std::numeric_limits<int>::max());

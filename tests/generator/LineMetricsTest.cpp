@@ -33,12 +33,12 @@ struct RecordShape {
 void addRecord(GlyphGenerator& generator, const RecordShape& shape)
 {
     auto record = std::make_unique<GlyphImageView>(0, shape.charID, QString(QChar(shape.charID)), generator.currentFont);
-    record->clippedRect = shape.clippedRect;
-    record->manualImage = shape.manual;
+    record->render.clippedRect = shape.clippedRect;
+    record->adjustments.manualImage = shape.manual;
     if (shape.hasImage) {
         QImage pixels(4, 4, QImage::Format_RGBA8888_Premultiplied);
         pixels.fill(Qt::white);
-        record->image = Image(pixels);
+        record->render.image = Image(pixels);
     }
     generator.glyphArray.push_back(std::move(record));
 }
@@ -112,9 +112,9 @@ TEST(LineMetrics, yOffsetIsLineHeightLessGlyphHeightPlusDescenderAndRoundedOrigi
     };
     for (const YOffsetCase& c : cases) {
         GlyphImageView record(0, 'a', QStringLiteral("a"), generator.currentFont);
-        record.height = c.height;
-        record.metrics = Rect(0, c.metricsY, 9, 12);
-        record.manualImage = c.manual;
+        record.box.height = c.height;
+        record.box.metrics = Rect(0, c.metricsY, 9, 12);
+        record.adjustments.manualImage = c.manual;
         EXPECT_FLOAT_EQ(generator.calculateyOffsetForGlyphImage(record, 48.0f),
                         float(48.0 - c.scaledHeight + descender + c.roundedMetricsY))
             << c.name;

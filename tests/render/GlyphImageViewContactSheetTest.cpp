@@ -166,8 +166,8 @@ TEST(GlyphImageViewContactSheet, WritesTheSheetWhenAsked)
         record.updateGlyphInfo();
         record.generateGlyphImageWithAttributes(sheetCells[i].attributes);
         record.updateGlyphImage();
-        ASSERT_FALSE(record.image.isNull()) << sheetCells[i].label.toStdString();
-        const QImage& glyph = record.image.pixels();
+        ASSERT_FALSE(record.render.image.isNull()) << sheetCells[i].label.toStdString();
+        const QImage& glyph = record.render.image.pixels();
         painter.drawImage(left + (kCellWidth - glyph.width()) / 2, top + (kCellHeight - glyph.height()) / 2, glyph);
         // The bitmap's edge, to show the room each effect takes.
         painter.setPen(QColor(0, 120, 255, 120));

@@ -34,7 +34,7 @@ Image renderedGlyph(const Font& font, char16_t c, const SettingsDictionary& d)
     GlyphImageView record(font.glyphIndexForCharacter(c), quint16(c), QString(QChar(c)), font);
     record.updateGlyphInfo();
     record.generateGlyphImageWithAttributes(d);
-    return record.scratchImage;
+    return record.render.scratchImage;
 }
 
 // White fill under a navy outline of the given style, anti-aliased, as a project would have it.
@@ -146,11 +146,11 @@ TEST(GlyphImageViewEdges, AnInnerShadowKeepsItsColourToTheGlyphsEdge)
     record->generateGlyphImageWithAttributes(d);
     // The trapezoid spans rows 1 to 21.4.
     for (int x = 3; x < 19; ++x) {
-        const Pixel top = pixelAt(record->scratchImage, x, 21);
+        const Pixel top = pixelAt(record->render.scratchImage, x, 21);
         EXPECT_NEAR(top.a, 102, 3) << x;
         EXPECT_LE(top.r, 3) << x;
-        EXPECT_EQ(pixelAt(record->scratchImage, x, 18), (Pixel{0, 0, 0, 255})) << x;
-        EXPECT_EQ(pixelAt(record->scratchImage, x, 16), (Pixel{255, 255, 255, 255})) << x;
+        EXPECT_EQ(pixelAt(record->render.scratchImage, x, 18), (Pixel{0, 0, 0, 255})) << x;
+        EXPECT_EQ(pixelAt(record->render.scratchImage, x, 16), (Pixel{255, 255, 255, 255})) << x;
     }
 }
 

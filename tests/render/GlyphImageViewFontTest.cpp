@@ -45,44 +45,44 @@ TEST(GlyphImageViewFont, RendersARealGlyphAtItsOwnSize)
     const Font font = dejaVuSans(32);
     ASSERT_FALSE(font.isNull());
     auto record = glyphRecord(font, u'A');
-    const Rect box = font.glyphBoundingRect(record->glyph);
+    const Rect box = font.glyphBoundingRect(record->source.glyph);
     ASSERT_GT(box.width(), 10);
-    EXPECT_EQ(record->metrics, box);
-    EXPECT_EQ(record->xAdvance, roundHalfAwayFromZero(font.glyphAdvance(record->glyph)));
+    EXPECT_EQ(record->box.metrics, box);
+    EXPECT_EQ(record->box.xAdvance, roundHalfAwayFromZero(font.glyphAdvance(record->source.glyph)));
 
     record->generateGlyphImageWithAttributes(plainFill());
     record->updateGlyphImage();
-    EXPECT_EQ(record->width, roundHalfAwayFromZeroF(box.width() + 1.5));
-    EXPECT_EQ(record->height, roundHalfAwayFromZeroF(box.height() + 1.5));
-    ASSERT_FALSE(record->image.isNull());
-    EXPECT_EQ(record->image.pixelWidth(), record->width);
+    EXPECT_EQ(record->box.width, roundHalfAwayFromZeroF(box.width() + 1.5));
+    EXPECT_EQ(record->box.height, roundHalfAwayFromZeroF(box.height() + 1.5));
+    ASSERT_FALSE(record->render.image.isNull());
+    EXPECT_EQ(record->render.image.pixelWidth(), record->box.width);
 
     int covered = 0;
-    for (int y = 0; y < record->image.pixelHeight(); ++y)
-        for (int x = 0; x < record->image.pixelWidth(); ++x)
-            covered += test::pixelAt(record->image, x, y).a > 0;
+    for (int y = 0; y < record->render.image.pixelHeight(); ++y)
+        for (int x = 0; x < record->render.image.pixelWidth(); ++x)
+            covered += test::pixelAt(record->render.image, x, y).a > 0;
     // The letter's strokes cover a good part of its box, but far from all of it.
-    const double area = record->width * record->height;
+    const double area = record->box.width * record->box.height;
     EXPECT_GT(covered, area / 4);
     EXPECT_LT(covered, area * 0.75);
     // The apex is at the top, the feet at the bottom: the middle of the top row is inked, its corners not.
-    const int top = record->image.pixelHeight() - 2;
-    EXPECT_GT(test::pixelAt(record->image, record->image.pixelWidth() / 2, top).a, 0);
-    EXPECT_EQ(test::pixelAt(record->image, 1, top).a, 0);
+    const int top = record->render.image.pixelHeight() - 2;
+    EXPECT_GT(test::pixelAt(record->render.image, record->render.image.pixelWidth() / 2, top).a, 0);
+    EXPECT_EQ(test::pixelAt(record->render.image, 1, top).a, 0);
 }
 
 TEST(GlyphImageViewFont, AGlyphTheFontLacksKeepsItsStateAndRendersNothing)
 {
     auto record = std::make_unique<GlyphImageView>(quint16(0), quint16(0xE000), QStringLiteral("\uE000"),
                                                    dejaVuSans(32));
-    record->xAdvance = 7;
+    record->box.xAdvance = 7;
     record->updateGlyphInfo();
-    EXPECT_EQ(record->metrics, Rect());
-    EXPECT_EQ(record->xAdvance, 7);
+    EXPECT_EQ(record->box.metrics, Rect());
+    EXPECT_EQ(record->box.xAdvance, 7);
     record->generateGlyphImageWithAttributes(plainFill());
     record->updateGlyphImage();
-    EXPECT_EQ(record->width, 0);
-    EXPECT_TRUE(record->image.isNull());
+    EXPECT_EQ(record->box.width, 0);
+    EXPECT_TRUE(record->render.image.isNull());
 }
 
 // The font's outline as FreeType reads it, each quadratic segment evaluated at 256 points, in
@@ -148,14 +148,14 @@ std::vector<uint8_t> exactRasterisation(char16_t c, double size, const GlyphImag
     if (!read)
         return coverage;
 
-    const int width = record.scratchImage.pixelWidth(), height = record.scratchImage.pixelHeight();
+    const int width = record.render.scratchImage.pixelWidth(), height = record.render.scratchImage.pixelHeight();
     QImage image(width, height, QImage::Format_Alpha8);
     image.fill(0);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
-        const double shiftX = -roundHalfAwayFromZeroF(record.originalMetrics.x()) + padding + 1;
-        const double shiftY = -roundHalfAwayFromZeroF(record.originalMetrics.y()) + padding + 1;
+        const double shiftX = -roundHalfAwayFromZeroF(record.source.originalMetrics.x()) + padding + 1;
+        const double shiftY = -roundHalfAwayFromZeroF(record.source.originalMetrics.y()) + padding + 1;
         painter.setTransform(QTransform(1, 0, 0, -1, shiftX, height - shiftY));
         painter.fillPath(outline.path, Qt::black);
     }
@@ -184,7 +184,7 @@ TEST(GlyphImageViewFont, RoundGlyphsKeepTheFontsExactOutline)
         const std::vector<uint8_t> reference = exactRasterisation(c.character, c.size, *record, kPadding);
         ASSERT_FALSE(reference.empty());
 
-        const QImage& pixels = record->scratchImage.pixels();
+        const QImage& pixels = record->render.scratchImage.pixels();
         double ink = 0, referenceInk = 0;
         int worstDifference = 0;
         for (int y = 0; y < pixels.height(); ++y)
@@ -250,8 +250,8 @@ TEST(GlyphImageViewFont, RendersTheSameBitmapsOnOneThreadAndOnMany)
         worker.join();
 
     for (size_t i = 0; i < serial.size(); ++i) {
-        ASSERT_FALSE(serial[i]->scratchImage.isNull()) << i;
-        EXPECT_EQ(serial[i]->scratchImage.pixels(), parallel[i]->scratchImage.pixels()) << "glyph " << i;
+        ASSERT_FALSE(serial[i]->render.scratchImage.isNull()) << i;
+        EXPECT_EQ(serial[i]->render.scratchImage.pixels(), parallel[i]->render.scratchImage.pixels()) << "glyph " << i;
     }
 }
 

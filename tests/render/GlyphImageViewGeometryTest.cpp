@@ -63,23 +63,23 @@ TEST_P(GlyphImageViewGeometry, SizesAndPlacesTheBitmap)
     d.setFloatValue(float(c.shadowBlur), QStringLiteral("shadowBlurRadius"));
 
     record->generateGlyphImageWithAttributes(d);
-    EXPECT_FALSE(record->refusedAsTooLarge);
-    EXPECT_EQ(record->requiredSizeWidth, c.bitmapWidth);
-    EXPECT_EQ(record->requiredSizeHeight, c.bitmapHeight);
-    EXPECT_EQ(record->clippedRect, Rect(0, 0, c.bitmapWidth, c.bitmapHeight));
-    EXPECT_EQ(record->scratchImage.pixelWidth(), c.bitmapWidth);
-    EXPECT_EQ(record->scratchImage.pixelHeight(), c.bitmapHeight);
+    EXPECT_FALSE(record->render.refusedAsTooLarge);
+    EXPECT_EQ(record->render.requiredSizeWidth, c.bitmapWidth);
+    EXPECT_EQ(record->render.requiredSizeHeight, c.bitmapHeight);
+    EXPECT_EQ(record->render.clippedRect, Rect(0, 0, c.bitmapWidth, c.bitmapHeight));
+    EXPECT_EQ(record->render.scratchImage.pixelWidth(), c.bitmapWidth);
+    EXPECT_EQ(record->render.scratchImage.pixelHeight(), c.bitmapHeight);
     // Element 1 is the contour's first corner, the box's lower-left.
-    EXPECT_EQ(record->currentGlyphPath.elementAt(0).points[0], c.glyphCorner);
+    EXPECT_EQ(record->render.currentGlyphPath.elementAt(0).points[0], c.glyphCorner);
 
     record->updateGlyphImage();
-    EXPECT_EQ(record->width, c.bitmapWidth);
-    EXPECT_EQ(record->height, c.bitmapHeight);
-    EXPECT_EQ(record->xOffset, c.xOffset);
-    EXPECT_EQ(record->yOffset, c.yOffset);
-    EXPECT_EQ(record->metrics.size, (Size{9, 12}));
-    EXPECT_EQ(record->image.pixelWidth(), c.bitmapWidth);
-    EXPECT_TRUE(record->sizeChanged);
+    EXPECT_EQ(record->box.width, c.bitmapWidth);
+    EXPECT_EQ(record->box.height, c.bitmapHeight);
+    EXPECT_EQ(record->box.xOffset, c.xOffset);
+    EXPECT_EQ(record->box.yOffset, c.yOffset);
+    EXPECT_EQ(record->box.metrics.size, (Size{9, 12}));
+    EXPECT_EQ(record->render.image.pixelWidth(), c.bitmapWidth);
+    EXPECT_TRUE(record->placement.sizeChanged);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GlyphImageViewGeometry, ::testing::ValuesIn(kGeometryCases),
@@ -89,23 +89,23 @@ TEST(GlyphImageViewGlyphInfo, RoundsTheBoxCornerInSinglePrecision)
 {
     // 2.4999999999 is 2.5 as a float, so it rounds to 3 where double rounding would give 2.
     auto record = rectangleGlyph(2.4999999999, -3.5, 9, 12, 10.5);
-    EXPECT_EQ(record->xOffset, 3);
-    EXPECT_EQ(record->yOffset, -4);
-    EXPECT_EQ(record->baseline, 3.5);
-    EXPECT_EQ(record->originalXOffset, 2.5f);
-    EXPECT_EQ(record->width, 9);
-    EXPECT_EQ(record->height, 12);
-    EXPECT_EQ(record->xAdvance, 11);
-    EXPECT_EQ(record->originalMetrics, Rect(2.4999999999, -3.5, 9, 12));
+    EXPECT_EQ(record->box.xOffset, 3);
+    EXPECT_EQ(record->box.yOffset, -4);
+    EXPECT_EQ(record->source.baseline, 3.5);
+    EXPECT_EQ(record->source.originalXOffset, 2.5f);
+    EXPECT_EQ(record->box.width, 9);
+    EXPECT_EQ(record->box.height, 12);
+    EXPECT_EQ(record->box.xAdvance, 11);
+    EXPECT_EQ(record->source.originalMetrics, Rect(2.4999999999, -3.5, 9, 12));
     // The outline keeps its fraction relative to the rounded corner.
-    EXPECT_NEAR(record->glyphPath.elementAt(0).points[0].x, -0.5, 1e-9);
-    EXPECT_EQ(record->glyphPath.elementAt(0).points[0].y, 0.5);
+    EXPECT_NEAR(record->source.glyphPath.elementAt(0).points[0].x, -0.5, 1e-9);
+    EXPECT_EQ(record->source.glyphPath.elementAt(0).points[0].y, 0.5);
 
     record->generateGlyphImageWithAttributes(test::plainFill());
     record->updateGlyphImage();
-    EXPECT_EQ(record->metrics.origin, (Point{2.5, 3.5}));
-    EXPECT_EQ(record->xOffset, 3);
-    EXPECT_EQ(record->yOffset, 4);
+    EXPECT_EQ(record->box.metrics.origin, (Point{2.5, 3.5}));
+    EXPECT_EQ(record->box.xOffset, 3);
+    EXPECT_EQ(record->box.yOffset, 4);
 }
 
 struct ShadowRoomCase {
@@ -137,9 +137,9 @@ TEST(GlyphImageViewGeometry, StoresTheShadowBlurRoundedWhetherOrNotTheShadowIsOn
     d.setFloatValue(2.5f, QStringLiteral("shadowBlurRadius"));
     d.setFloatValue(-1.5f, QStringLiteral("shadowOffsetY"));
     record->generateGlyphImageWithAttributes(d);
-    EXPECT_FALSE(record->glyphShadow);
-    EXPECT_EQ(record->shadowBlurRadius, 3.0f);
-    EXPECT_EQ(record->shadowOffsetY, -1.5f);
+    EXPECT_FALSE(record->render.glyphShadow);
+    EXPECT_EQ(record->render.shadowBlurRadius, 3.0f);
+    EXPECT_EQ(record->render.shadowOffsetY, -1.5f);
 }
 
 TEST(GlyphImageViewGeometry, AGlyphWithoutOutlineRendersNothing)
@@ -149,15 +149,15 @@ TEST(GlyphImageViewGeometry, AGlyphWithoutOutlineRendersNothing)
     origin.moveTo({0, 0});
     space->setGlyphOutline(origin, Rect(), 10.4);
     space->generateGlyphImageWithAttributes(plainFill());
-    EXPECT_EQ(space->clippedRect, Rect());
+    EXPECT_EQ(space->render.clippedRect, Rect());
     // No bitmap was made: the scratch image is still the initial empty one.
-    EXPECT_TRUE(space->scratchImage.isNull());
+    EXPECT_TRUE(space->render.scratchImage.isNull());
     space->updateGlyphImage();
-    EXPECT_EQ(space->width, 0);
-    EXPECT_EQ(space->height, 0);
-    EXPECT_TRUE(space->image.isNull());
-    EXPECT_EQ(space->xAdvance, 10);
-    EXPECT_FALSE(space->sizeChanged);
+    EXPECT_EQ(space->box.width, 0);
+    EXPECT_EQ(space->box.height, 0);
+    EXPECT_TRUE(space->render.image.isNull());
+    EXPECT_EQ(space->box.xAdvance, 10);
+    EXPECT_FALSE(space->placement.sizeChanged);
 }
 
 TEST(GlyphImageViewGeometry, ARenderThatEndsEarlyKeepsThePreviousSizes)
@@ -169,12 +169,12 @@ TEST(GlyphImageViewGeometry, ARenderThatEndsEarlyKeepsThePreviousSizes)
     origin.moveTo({0, 0});
     record->setGlyphOutline(origin, Rect(), 5);
     record->generateGlyphImageWithAttributes(plainFill());
-    EXPECT_EQ(record->clippedRect, Rect());
-    EXPECT_EQ(record->requiredSizeWidth, 11);
-    EXPECT_EQ(record->scratchImage.pixelWidth(), 11);
+    EXPECT_EQ(record->render.clippedRect, Rect());
+    EXPECT_EQ(record->render.requiredSizeWidth, 11);
+    EXPECT_EQ(record->render.scratchImage.pixelWidth(), 11);
     record->updateGlyphImage();
-    EXPECT_EQ(record->width, 0);
-    EXPECT_TRUE(record->image.isNull());
+    EXPECT_EQ(record->box.width, 0);
+    EXPECT_TRUE(record->render.image.isNull());
 }
 
 struct TooLargeCase {
@@ -199,14 +199,14 @@ TEST(GlyphImageViewGeometry, RefusesBitmapsBeyondTheLimits)
         d.setBoolValue(true, QStringLiteral("shadow"));
         d.setFloatValue(float(c.shadowBlur), QStringLiteral("shadowBlurRadius"));
         record->generateGlyphImageWithAttributes(d);
-        EXPECT_EQ(record->refusedAsTooLarge, c.refused) << c.name;
+        EXPECT_EQ(record->render.refusedAsTooLarge, c.refused) << c.name;
         record->updateGlyphImage();
         if (c.refused) {
-            EXPECT_EQ(record->clippedRect, Rect()) << c.name;
-            EXPECT_EQ(record->width, 0) << c.name;
-            EXPECT_TRUE(record->image.isNull()) << c.name;
+            EXPECT_EQ(record->render.clippedRect, Rect()) << c.name;
+            EXPECT_EQ(record->box.width, 0) << c.name;
+            EXPECT_TRUE(record->render.image.isNull()) << c.name;
         } else {
-            EXPECT_EQ(record->image.pixelWidth(), 16384) << c.name;
+            EXPECT_EQ(record->render.image.pixelWidth(), 16384) << c.name;
         }
     }
 }
@@ -217,10 +217,10 @@ TEST(GlyphImageViewGeometry, ANegativePaddingThatLeavesNoBitmapRendersNothing)
     SettingsDictionary d = plainFill();
     d.setIntValue(-10, QStringLiteral("glyphPadding"));
     record->generateGlyphImageWithAttributes(d);
-    EXPECT_FALSE(record->refusedAsTooLarge);
-    EXPECT_EQ(record->clippedRect, Rect());
+    EXPECT_FALSE(record->render.refusedAsTooLarge);
+    EXPECT_EQ(record->render.clippedRect, Rect());
     record->updateGlyphImage();
-    EXPECT_TRUE(record->image.isNull());
+    EXPECT_TRUE(record->render.image.isNull());
 }
 
 TEST(GlyphImageViewManualImage, TakesThePictureSizeWhateverItsResolution)
@@ -237,23 +237,23 @@ TEST(GlyphImageViewManualImage, TakesThePictureSizeWhateverItsResolution)
 
     auto record = rectangleGlyph(1, -2, 9, 12, 10);
     ASSERT_TRUE(record->loadImageNamed(path));
-    EXPECT_TRUE(record->manualImage);
-    EXPECT_EQ(record->width, 20);
-    EXPECT_EQ(record->height, 30);
-    EXPECT_EQ(record->xAdvance, 20);
-    EXPECT_EQ(record->xOffset, 0);
-    EXPECT_EQ(record->yOffset, 0);
-    EXPECT_EQ(record->clippedRect, Rect(0, 0, 20, 30));
-    EXPECT_EQ(record->metrics, Rect(0, 0, 20, 30));
-    EXPECT_EQ(record->frame.size, (Size{20, 30}));
-    EXPECT_TRUE(record->sizeChanged);
+    EXPECT_TRUE(record->adjustments.manualImage);
+    EXPECT_EQ(record->box.width, 20);
+    EXPECT_EQ(record->box.height, 30);
+    EXPECT_EQ(record->box.xAdvance, 20);
+    EXPECT_EQ(record->box.xOffset, 0);
+    EXPECT_EQ(record->box.yOffset, 0);
+    EXPECT_EQ(record->render.clippedRect, Rect(0, 0, 20, 30));
+    EXPECT_EQ(record->box.metrics, Rect(0, 0, 20, 30));
+    EXPECT_EQ(record->placement.frame.size, (Size{20, 30}));
+    EXPECT_TRUE(record->placement.sizeChanged);
 
     // Publishing leaves a manual picture as it is; reading the glyph info again keeps it too.
     record->updateGlyphImage();
     record->updateGlyphInfo();
-    EXPECT_EQ(record->width, 20);
-    EXPECT_EQ(record->originalMetrics, Rect(0, 0, 20, 30));
-    EXPECT_EQ(record->image.size(), (Size{20, 30}));
+    EXPECT_EQ(record->box.width, 20);
+    EXPECT_EQ(record->source.originalMetrics, Rect(0, 0, 20, 30));
+    EXPECT_EQ(record->render.image.size(), (Size{20, 30}));
 }
 
 TEST(GlyphImageViewManualImage, AnUnreadablePictureLeavesTheRenderedGlyph)
@@ -262,9 +262,9 @@ TEST(GlyphImageViewManualImage, AnUnreadablePictureLeavesTheRenderedGlyph)
         auto record = rectangleGlyph(0, 0, 9, 12);
         record->generateGlyphImageWithAttributes(plainFill());
         EXPECT_FALSE(record->loadImageNamed(QStringLiteral(LETTERKILN_FIXTURE_DIR) + QLatin1String(name))) << name;
-        EXPECT_FALSE(record->manualImage) << name;
-        EXPECT_EQ(record->width, 11) << name;
-        EXPECT_EQ(record->image.pixelWidth(), 11) << name;
+        EXPECT_FALSE(record->adjustments.manualImage) << name;
+        EXPECT_EQ(record->box.width, 11) << name;
+        EXPECT_EQ(record->render.image.pixelWidth(), 11) << name;
     }
 }
 

@@ -53,14 +53,14 @@ Comparison againstAmplePadding(const Font& font, char16_t c, SettingsDictionary 
     d.setIntValue(padding + kExtra, QStringLiteral("glyphPadding"));
     const auto ample = renderedGlyph(font, c, d);
     Comparison result;
-    if (ample->image.isNull())
+    if (ample->render.image.isNull())
         return result;
-    const QImage& t = tight->image.pixels();
-    const QImage& a = ample->image.pixels();
+    const QImage& t = tight->render.image.pixels();
+    const QImage& a = ample->render.image.pixels();
     // Where the tight bitmap's corner lies in the ample one: the padding difference, less the room
     // the tight render added on its own (which its offsets carry).
-    const int shiftX = kExtra + int(tight->xOffset - ample->xOffset);
-    const int shiftY = kExtra - int(tight->yOffset - ample->yOffset);
+    const int shiftX = kExtra + int(tight->box.xOffset - ample->box.xOffset);
+    const int shiftY = kExtra - int(tight->box.yOffset - ample->box.yOffset);
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const int inAmple = alphaAt(a, x, y);
@@ -107,11 +107,12 @@ TEST(GlyphImageViewInkRoom, EveryOutlineFitsItsBitmapAndKeepsThePaddingClear)
                     // the planned one.
                     const auto record = renderedGlyph(font, *c, d);
                     const double outlineRoom = style == 0 ? width : (style == 2 ? 2 * width + 1 : 0);
-                    const double plannedWidth = roundHalfAwayFromZeroF(record->originalMetrics.width() + 5.5 + outlineRoom);
+                    const double plannedWidth
+                        = roundHalfAwayFromZeroF(record->source.originalMetrics.width() + 5.5 + outlineRoom);
                     if (join != 0) {
-                        EXPECT_EQ(record->width, plannedWidth) << label;
+                        EXPECT_EQ(record->box.width, plannedWidth) << label;
                     }
-                    grown += record->width > plannedWidth;
+                    grown += record->box.width > plannedWidth;
                 }
     // Mitre spikes do need more room than planned.
     EXPECT_GT(grown, 20);

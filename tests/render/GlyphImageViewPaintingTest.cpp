@@ -67,10 +67,10 @@ TEST(GlyphImageViewPainting, OutlineBandsStraddleCoverInsideOrCoverOutside)
         d.setFloatValue(4, QStringLiteral("outlineWidth"));
         setGradient(d, "outlineGradient", Gradient({{0.0, kBlue}}));
         record->generateGlyphImageWithAttributes(d);
-        const int middle = int(record->requiredSizeHeight) / 2;
-        expectRow(record->scratchImage, middle, c.middleRow, c.name);
+        const int middle = int(record->render.requiredSizeHeight) / 2;
+        expectRow(record->render.scratchImage, middle, c.middleRow, c.name);
         // The bitmap's bottom row lies outside every band.
-        expectRow(record->scratchImage, 0, repeated('c', int(c.middleRow.size())), c.name);
+        expectRow(record->render.scratchImage, 0, repeated('c', int(c.middleRow.size())), c.name);
     }
 }
 
@@ -87,7 +87,7 @@ TEST(GlyphImageViewPainting, OutsideGradientOutlineReachesFurtherThanTheSolidOne
         d.setFloatValue(4, QStringLiteral("outlineWidth"));
         setGradient(d, "outlineGradient", Gradient({{0.0, kBlue}}));
         record->generateGlyphImageWithAttributes(d);
-        alpha[fillType] = pixelAt(record->scratchImage, 1, 15).a;
+        alpha[fillType] = pixelAt(record->render.scratchImage, 1, 15).a;
     }
     EXPECT_NEAR(alpha[0], 128, 12);
     EXPECT_NEAR(alpha[1], 179, 12);
@@ -113,8 +113,8 @@ TEST(GlyphImageViewPainting, GradientFillRunsAlongTheProjectAngle)
         d.setFloatValue(c.fillAngle, QStringLiteral("fillAngle"));
         setGradient(d, "fillGradient", test::twoStopGradient(red, kBlue));
         record->generateGlyphImageWithAttributes(d);
-        const Pixel redEnd = pixelAt(record->scratchImage, int(c.redEnd.x), int(c.redEnd.y));
-        const Pixel blueEnd = pixelAt(record->scratchImage, int(c.blueEnd.x), int(c.blueEnd.y));
+        const Pixel redEnd = pixelAt(record->render.scratchImage, int(c.redEnd.x), int(c.redEnd.y));
+        const Pixel blueEnd = pixelAt(record->render.scratchImage, int(c.blueEnd.x), int(c.blueEnd.y));
         EXPECT_GT(redEnd.r, 200) << c.fillAngle;
         EXPECT_LT(redEnd.b, 55) << c.fillAngle;
         EXPECT_GT(blueEnd.b, 200) << c.fillAngle;
@@ -132,7 +132,8 @@ TEST(GlyphImageViewPainting, AnAbsentFillGradientPaintsNothingButTheOutline)
     d.setIntValue(1, QStringLiteral("outlineStyle"));
     d.setFloatValue(4, QStringLiteral("outlineWidth"));
     record->generateGlyphImageWithAttributes(d);
-    expectRow(record->scratchImage, 11, "c" + repeated('o', 4) + repeated('c', 12) + repeated('o', 4) + "c", "absent");
+    expectRow(record->render.scratchImage, 11, "c" + repeated('o', 4) + repeated('c', 12) + repeated('o', 4) + "c",
+              "absent");
 }
 
 struct AntialiasCase {
@@ -173,9 +174,9 @@ TEST(GlyphImageViewPainting, TheFillIsSmoothUnlessTheProjectIsAliased)
         record->generateGlyphImageWithAttributes(d);
 
         int partial = 0;
-        for (int y = 0; y < record->scratchImage.pixelHeight(); ++y)
-            for (int x = 0; x < record->scratchImage.pixelWidth(); ++x) {
-                const int red = pixelAt(record->scratchImage, x, y).r;
+        for (int y = 0; y < record->render.scratchImage.pixelHeight(); ++y)
+            for (int x = 0; x < record->render.scratchImage.pixelWidth(); ++x) {
+                const int red = pixelAt(record->render.scratchImage, x, y).r;
                 partial += red > 25 && red < 230;
             }
         if (c.fillAliased)
@@ -195,7 +196,7 @@ TEST(GlyphImageViewPainting, TheBackgroundCastsNoDropShadow)
     d.setFloatValue(-3, QStringLiteral("shadowOffsetY"));
     record->generateGlyphImageWithAttributes(d);
     // 15 x 15: the square at (1, 4)..(11, 14), its shadow at (4, 1)..(14, 11).
-    const Image& image = record->scratchImage;
+    const Image& image = record->render.scratchImage;
     ASSERT_EQ(image.pixelWidth(), 15);
     const Pixel background{0, 255, 0, 255};
     for (int y = 0; y < 15; ++y)
@@ -225,7 +226,7 @@ TEST(GlyphImageViewPainting, AnImageFillWithoutImageLeavesOnlyTheBackground)
         d.setFloatValue(-2, QStringLiteral("innerShadowOffsetY"));
         setColor(d, "innerShadowColor", Color::black());
         record->generateGlyphImageWithAttributes(d);
-        const Image& image = record->scratchImage;
+        const Image& image = record->render.scratchImage;
         ASSERT_EQ(image.pixelWidth(), 25); // the outline's room is still made
         const Pixel expected = nonTransparent ? Pixel{0, 255, 0, 255} : Pixel{};
         for (int y = 0; y < image.pixelHeight(); ++y)
@@ -251,10 +252,11 @@ TEST(GlyphImageViewPainting, PatternTilesStartAtTheBitmapCorner)
     for (int y = 1; y <= 20; ++y)
         for (int x = 1; x <= 20; ++x) {
             const bool red = x % 4 < 2 && y % 4 < 2;
-            ASSERT_EQ(pixelAt(record->scratchImage, x, y), red ? (Pixel{255, 0, 0, 255}) : (Pixel{0, 0, 255, 255}))
+            ASSERT_EQ(pixelAt(record->render.scratchImage, x, y),
+                      red ? (Pixel{255, 0, 0, 255}) : (Pixel{0, 0, 255, 255}))
                 << x << "," << y;
         }
-    EXPECT_EQ(pixelAt(record->scratchImage, 0, 0), Pixel{});
+    EXPECT_EQ(pixelAt(record->render.scratchImage, 0, 0), Pixel{});
 }
 
 TEST(GlyphImageViewPainting, InnerShadowFallsInsideTheGlyph)
@@ -272,7 +274,7 @@ TEST(GlyphImageViewPainting, InnerShadowFallsInsideTheGlyph)
         setColor(d, "innerShadowColor", Color::black());
         record->generateGlyphImageWithAttributes(d);
         // 27 x 27, the square at 3.5..23.5: the shadow covers 20.5..23.5, the outline 23.5..25.5.
-        const Image& image = record->scratchImage;
+        const Image& image = record->render.scratchImage;
         ASSERT_EQ(image.pixelHeight(), 27);
         for (int y : {21, 22})
             EXPECT_EQ(pixelAt(image, 13, y), (Pixel{0, 0, 0, 255})) << "fill " << fill << " y=" << y;

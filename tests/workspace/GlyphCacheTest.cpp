@@ -66,14 +66,14 @@ private Q_SLOTS:
         for (size_t i = 0; i < generator.glyphArray.size(); ++i) {
             const GlyphImageView& expected = *generator.glyphArray[i];
             const GlyphImageView& shown = *cache.glyphArray()[i];
-            QCOMPARE(shown.character, expected.character);
-            QCOMPARE(shown.frame, expected.frame);
-            QCOMPARE(shown.xAdvance, expected.xAdvance);
+            QCOMPARE(shown.source.character, expected.source.character);
+            QCOMPARE(shown.placement.frame, expected.placement.frame);
+            QCOMPARE(shown.box.xAdvance, expected.box.xAdvance);
             // The window never renders spaces, so their offsets keep the font's values.
-            if (shown.charID == 0x20)
+            if (shown.source.charID == 0x20)
                 continue;
-            QCOMPARE(shown.xOffset, expected.xOffset);
-            QCOMPARE(shown.yOffset, expected.yOffset);
+            QCOMPARE(shown.box.xOffset, expected.box.xOffset);
+            QCOMPARE(shown.box.yOffset, expected.box.yOffset);
         }
     }
 
@@ -155,9 +155,9 @@ private Q_SLOTS:
         QVERIFY2(cache.activity().renders - before <= 10, qPrintable(QString::number(cache.activity().renders - before)));
         // The last value is on screen: a red glyph pixel at full red.
         const DocumentGlyphCache::Record a = recordFor(cache, QStringLiteral("H"));
-        QVERIFY(a && !a->image.isNull());
+        QVERIFY(a && !a->render.image.isNull());
         bool sawFullRed = false;
-        const QImage pixels = a->image.pixels().convertToFormat(QImage::Format_ARGB32);
+        const QImage pixels = a->render.image.pixels().convertToFormat(QImage::Format_ARGB32);
         for (int y = 0; y < pixels.height() && !sawFullRed; ++y)
             for (int x = 0; x < pixels.width(); ++x)
                 sawFullRed = sawFullRed || (qRed(pixels.pixel(x, y)) == 255 && qAlpha(pixels.pixel(x, y)) == 255 && qGreen(pixels.pixel(x, y)) == 0);
@@ -175,8 +175,8 @@ private Q_SLOTS:
         QCOMPARE(int(cache.glyphArray().size()), 4);
         const DocumentGlyphCache::Record space = recordFor(cache, QStringLiteral(" "));
         QVERIFY(space);
-        QVERIFY(space->image.isNull());
-        QCOMPARE(space->frame.width(), 0.0);
+        QVERIFY(space->render.image.isNull());
+        QCOMPARE(space->placement.frame.width(), 0.0);
         QCOMPARE(document->model().metricValueForCharacter(QStringLiteral("\u00a0"), QStringLiteral("xAdvanceDelta")), QVariant(0.0));
         QCOMPARE(document->undoStack().count(), 1); // only the includedGlyphs change
     }
@@ -193,21 +193,21 @@ private Q_SLOTS:
         QVERIFY(a && b);
         cache.setSelectedGlyph(a);
         cache.setGlyphMetric(QStringLiteral("a"), QStringLiteral("xAdvanceDelta"), 4);
-        QCOMPARE(a->xAdvanceDelta, 4.0);
+        QCOMPARE(a->adjustments.xAdvanceDelta, 4.0);
         QCOMPARE(document->undoStack().undoText(), QStringLiteral("Change xAdvanceDelta"));
         cache.setSelectedGlyph(b);
         document->undoStack().undo();
-        QCOMPARE(a->xAdvanceDelta, 0.0);
-        QCOMPARE(b->xAdvanceDelta, 0.0);
+        QCOMPARE(a->adjustments.xAdvanceDelta, 0.0);
+        QCOMPARE(b->adjustments.xAdvanceDelta, 0.0);
         document->undoStack().redo();
-        QCOMPARE(a->xAdvanceDelta, 4.0);
-        QCOMPARE(b->xAdvanceDelta, 0.0);
+        QCOMPARE(a->adjustments.xAdvanceDelta, 4.0);
+        QCOMPARE(b->adjustments.xAdvanceDelta, 0.0);
 
         cache.resetAllGlyphMetrics();
-        QCOMPARE(a->xAdvanceDelta, 0.0);
+        QCOMPARE(a->adjustments.xAdvanceDelta, 0.0);
         document->undoStack().undo();
-        QCOMPARE(a->xAdvanceDelta, 4.0);
-        QCOMPARE(b->xAdvanceDelta, 0.0);
+        QCOMPARE(a->adjustments.xAdvanceDelta, 4.0);
+        QCOMPARE(b->adjustments.xAdvanceDelta, 0.0);
     }
 
     void clearingTheCacheClearsTheSelection()
@@ -247,10 +247,10 @@ private Q_SLOTS:
         direct->model().setValue(QStringLiteral("outlineWidth"), 5.0);
         QVERIFY(waitUntilIdle(direct->glyphCache()));
         for (const DocumentGlyphCache::Record& record : cache.glyphArray()) {
-            const DocumentGlyphCache::Record twin = recordFor(direct->glyphCache(), record->character);
+            const DocumentGlyphCache::Record twin = recordFor(direct->glyphCache(), record->source.character);
             QVERIFY(twin);
-            QCOMPARE(record->frame, twin->frame);
-            QVERIFY(record->image == twin->image);
+            QCOMPARE(record->placement.frame, twin->placement.frame);
+            QVERIFY(record->render.image == twin->render.image);
         }
     }
 
@@ -294,17 +294,17 @@ private Q_SLOTS:
         QVERIFY(waitUntilIdle(cache));
         DocumentGlyphCache::Record missing = recordFor(cache, QStringLiteral("\u222f"));
         QVERIFY(missing);
-        QCOMPARE(missing->glyph, quint16(0));
-        QVERIFY(missing->image.isNull());
-        QVERIFY(!missing->substitute);
+        QCOMPARE(missing->source.glyph, quint16(0));
+        QVERIFY(missing->render.image.isNull());
+        QVERIFY(!missing->source.substitute);
 
         model.setValue(QStringLiteral("manualFontSubstitution"), true);
         model.setValue(QStringLiteral("subFontTitle"), QStringLiteral("DejaVu Sans"));
         model.setValue(QStringLiteral("substituteGlyphs"), true);
         QVERIFY(waitUntilIdle(cache));
         missing = recordFor(cache, QStringLiteral("\u222f"));
-        QVERIFY(missing->substitute);
-        QVERIFY(!missing->image.isNull());
+        QVERIFY(missing->source.substitute);
+        QVERIFY(!missing->render.image.isNull());
     }
 
     // The preview's line height: the font's line with defaultLineHeight on; off, the glyphs'

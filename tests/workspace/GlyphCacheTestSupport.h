@@ -31,7 +31,7 @@ inline bool waitUntilIdle(DocumentGlyphCache& cache)
 inline DocumentGlyphCache::Record recordFor(DocumentGlyphCache& cache, const QString& character)
 {
     for (const DocumentGlyphCache::Record& record : cache.glyphArray()) {
-        if (record->character == character)
+        if (record->source.character == character)
             return record;
     }
     return nullptr;

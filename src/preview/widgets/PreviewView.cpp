@@ -335,9 +335,10 @@ void PreviewView::paintGlyphs(QPainter& painter)
     const DocumentGlyphCache::Record selected = m_document.glyphCache().selectedGlyph();
     for (const PreviewGlyphPlacement& placed : m_layout.glyphs) {
         const GlyphImageView& glyph = *placed.glyph;
-        if (!glyph.image.isNull())
-            painter.drawImage(QRectF(placed.imageRect), glyph.image.pixels());
-        const bool bounded = (showAllBounds || placed.glyph == selected) && glyph.charID != 0x20 && glyph.charID != 0x3000;
+        if (!glyph.render.image.isNull())
+            painter.drawImage(QRectF(placed.imageRect), glyph.render.image.pixels());
+        const bool bounded = (showAllBounds || placed.glyph == selected) && glyph.source.charID != 0x20
+            && glyph.source.charID != 0x3000;
         if (!bounded)
             continue;
         if (placed.imageRect.width() > 0 && placed.imageRect.height() > 0) {
@@ -461,8 +462,9 @@ void PreviewView::nudgeSelectedGlyph(const QString& key, double by)
     const DocumentGlyphCache::Record glyph = m_document.glyphCache().selectedGlyph();
     if (!glyph)
         return;
-    const double current = key == QStringLiteral("xOffsetDelta") ? glyph->xOffsetDelta : glyph->yOffsetDelta;
-    m_document.glyphCache().setGlyphMetric(glyph->character, key, double(float(current + by)));
+    const double current
+        = key == QStringLiteral("xOffsetDelta") ? glyph->adjustments.xOffsetDelta : glyph->adjustments.yOffsetDelta;
+    m_document.glyphCache().setGlyphMetric(glyph->source.character, key, double(float(current + by)));
 }
 
 void PreviewView::keyPressEvent(QKeyEvent* event)

@@ -98,24 +98,28 @@ void GlyphInfoPanel::updateGlyphInfoDisplay()
     const bool selected = bool(record);
     for (QDoubleSpinBox* field : {m_xAdvanceDelta, m_xOffsetDelta, m_yOffsetDelta})
         field->setEnabled(selected);
-    m_resetGlyphImage->setEnabled(selected && record->manualImage && !m_document.isViewingMode());
+    m_resetGlyphImage->setEnabled(selected && record->adjustments.manualImage && !m_document.isViewingMode());
     if (!selected) {
         m_fieldsCharacter.clear();
         for (QLabel* label : {m_infoCharacter, m_infoCharID, m_infoGlyphID, m_infoGlyphSize, m_infoGlyphOrigin, m_infoGlyphFont})
             label->clear();
         return;
     }
-    m_fieldsCharacter = record->character;
-    m_infoCharacter->setText(record->character);
-    m_infoCharID->setText(QString::number(record->charID));
-    m_infoGlyphID->setText(QString::number(record->glyph));
-    m_infoGlyphSize->setText(QStringLiteral("%1 x %2").arg(record->width, 0, 'f', 0).arg(record->height, 0, 'f', 0));
+    m_fieldsCharacter = record->source.character;
+    m_infoCharacter->setText(record->source.character);
+    m_infoCharID->setText(QString::number(record->source.charID));
+    m_infoGlyphID->setText(QString::number(record->source.glyph));
+    m_infoGlyphSize->setText(
+        QStringLiteral("%1 x %2").arg(record->box.width, 0, 'f', 0).arg(record->box.height, 0, 'f', 0));
     // From the atlas's top-left corner to the glyph's, as image editors count.
-    const double fromTop = cache.textureAtlasSize().height - record->frame.y() - record->frame.height();
-    m_infoGlyphOrigin->setText(QStringLiteral("%1, %2").arg(record->frame.x(), 0, 'f', 0).arg(fromTop, 0, 'f', 0));
-    m_infoGlyphFont->setText(record->currentFont.displayName());
-    for (auto [field, value] : {std::pair{m_xAdvanceDelta, record->xAdvanceDelta},
-                                std::pair{m_xOffsetDelta, record->xOffsetDelta}, std::pair{m_yOffsetDelta, record->yOffsetDelta}}) {
+    const double fromTop
+        = cache.textureAtlasSize().height - record->placement.frame.y() - record->placement.frame.height();
+    m_infoGlyphOrigin->setText(
+        QStringLiteral("%1, %2").arg(record->placement.frame.x(), 0, 'f', 0).arg(fromTop, 0, 'f', 0));
+    m_infoGlyphFont->setText(record->source.currentFont.displayName());
+    for (auto [field, value] : {std::pair{m_xAdvanceDelta, record->adjustments.xAdvanceDelta},
+                                std::pair{m_xOffsetDelta, record->adjustments.xOffsetDelta},
+                                std::pair{m_yOffsetDelta, record->adjustments.yOffsetDelta}}) {
         const QSignalBlocker quiet(field);
         field->setValue(value);
     }

@@ -26,9 +26,9 @@ namespace {
 // is a copy of the bitmap shown.
 const QImage& pixelsToPaint(const GlyphImageView& record)
 {
-    const QImage& pixels = record.image.pixels();
-    if (!record.screenImage.isNull() && record.screenImageSource == pixels.cacheKey())
-        return record.screenImage;
+    const QImage& pixels = record.render.image.pixels();
+    if (!record.screen.screenImage.isNull() && record.screen.screenImageSource == pixels.cacheKey())
+        return record.screen.screenImage;
     return pixels;
 }
 
@@ -150,7 +150,7 @@ QRectF TextureAtlasView::widgetRectFromAtlas(const Rect& atlasRect) const
 std::shared_ptr<GlyphImageView> TextureAtlasView::recordAtAtlasPoint(Point point) const
 {
     for (const DocumentGlyphCache::Record& record : m_cache.glyphArray()) {
-        if (record->frame.contains(point))
+        if (record->placement.frame.contains(point))
             return record;
     }
     return nullptr;
@@ -161,8 +161,8 @@ Rect TextureAtlasView::rectForSmartMagnificationAtPoint(Point point) const
     const std::shared_ptr<GlyphImageView> record = recordAtAtlasPoint(point);
     if (!record)
         return Rect();
-    const double grow = std::trunc(std::max(record->frame.width(), record->frame.height()));
-    const Rect& frame = record->frame;
+    const double grow = std::trunc(std::max(record->placement.frame.width(), record->placement.frame.height()));
+    const Rect& frame = record->placement.frame;
     return Rect(frame.x() - grow, frame.y() - grow, frame.width() + 2 * grow, frame.height() + 2 * grow);
 }
 
@@ -223,8 +223,9 @@ void TextureAtlasView::paintAtlas(QPainter& painter, double m, const QRectF& exp
     }
 
     for (const DocumentGlyphCache::Record& record : m_cache.glyphArray()) {
-        const double top = size.height - record->frame.maxY();
-        const QRectF frame(record->frame.x(), top, record->frame.width(), record->frame.height());
+        const double top = size.height - record->placement.frame.maxY();
+        const QRectF frame(record->placement.frame.x(), top, record->placement.frame.width(),
+                           record->placement.frame.height());
         if (!frame.intersects(exposed) || frame.isEmpty())
             continue;
         paintRecord(painter, *record, frame, options);
@@ -244,10 +245,10 @@ void TextureAtlasView::paintRecord(QPainter& painter, const GlyphImageView& reco
                                    const DrawingOptions& options) const
 {
     const bool boxed = options.decorated && (record.selected || options.showAllBounds);
-    const bool marked = record.substitute && options.showSubstitutedGlyphs;
+    const bool marked = record.source.substitute && options.showSubstitutedGlyphs;
     if (!boxed && !marked) {
         // The common case, drawn without a change of the painter's state.
-        if (!record.image.isNull()) {
+        if (!record.render.image.isNull()) {
             const QImage& pixels = pixelsToPaint(record);
             painter.drawImage(frame, pixels, QRectF(0, 0, pixels.width(), pixels.height()));
         }
@@ -271,7 +272,7 @@ void TextureAtlasView::paintRecord(QPainter& painter, const GlyphImageView& reco
         fill.setAlphaF(0.15f);
         painter.fillRect(R, fill);
     }
-    if (!record.image.isNull()) {
+    if (!record.render.image.isNull()) {
         const QImage& pixels = pixelsToPaint(record);
         painter.drawImage(R, pixels, QRectF(0, 0, pixels.width(), pixels.height()));
     }
@@ -299,7 +300,7 @@ void TextureAtlasView::paintBox(QPainter& painter, const GlyphImageView& record,
     painter.fillRect(QRectF(0, height - th, width, th), QColor(0, 0, 0, 115));
     if (width * m > label.size.width() && height * m > th)
         drawLabel(painter, label, QPointF((width - label.size.width()) / 2, height - th));
-    if (record.substitute) {
+    if (record.source.substitute) {
         const Label mark = measureLabel(QStringLiteral(" S "), labelSize);
         painter.fillRect(QRectF(QPointF(0, 0), mark.size), QColor(0, 0, 0, 150));
         drawLabel(painter, mark, QPointF(0, 0));

@@ -110,7 +110,7 @@ private Q_SLOTS:
         QTest::qWait(50);
         QVERIFY(!test::glyphRecord(document, u'A'));
         o.window->showCentreView(MainWindow::AtlasView);
-        QTRY_VERIFY(test::glyphRecord(document, u'A') && !test::glyphRecord(document, u'A')->image.isNull());
+        QTRY_VERIFY(test::glyphRecord(document, u'A') && !test::glyphRecord(document, u'A')->render.image.isNull());
     }
 
     void aDragTogglesEachCellOnceAsItEntersAndIsOneStep()

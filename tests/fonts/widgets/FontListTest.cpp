@@ -186,8 +186,9 @@ private Q_SLOTS:
         // The atlas is made from the file's face.
         QTRY_COMPARE(o.window->document().glyphCache().currentFont().postScriptName(), QStringLiteral("LiberationSerif"));
         QTRY_VERIFY(test::glyphRecord(o.window->document(), u'a')
-                    && test::glyphRecord(o.window->document(), u'a')->currentFont.postScriptName() == QStringLiteral("LiberationSerif")
-                    && !test::glyphRecord(o.window->document(), u'a')->image.isNull());
+                    && test::glyphRecord(o.window->document(), u'a')->source.currentFont.postScriptName()
+                        == QStringLiteral("LiberationSerif")
+                    && !test::glyphRecord(o.window->document(), u'a')->render.image.isNull());
         // The whole load is one step.
         QCOMPARE(o.window->document().undoStack().undoText(), QStringLiteral("Load Font"));
 
@@ -283,7 +284,7 @@ private Q_SLOTS:
         DocumentGlyphCache& cache = window->document().glyphCache();
         QVERIFY(test::waitUntilIdle(cache));
         const DocumentGlyphCache::Record letter = test::glyphRecord(window->document(), u'a');
-        QVERIFY(letter && letter->width > 0);
+        QVERIFY(letter && letter->box.width > 0);
         QCOMPARE(test::fileBytes(path), saved);
     }
 };

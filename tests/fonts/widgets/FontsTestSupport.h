@@ -85,7 +85,7 @@ inline void doublePressCell(QAbstractItemView* view, int row, int column)
 inline DocumentGlyphCache::Record glyphRecord(MyDocument& document, char16_t charId)
 {
     for (const DocumentGlyphCache::Record& record : document.glyphCache().glyphArray()) {
-        if (record->charID == charId)
+        if (record->source.charID == charId)
             return record;
     }
     return nullptr;

@@ -88,8 +88,8 @@ bool waitForGlyphs(MyDocument& document)
             if (!cache.isIdle() || cache.glyphArray().empty())
                 return false;
             for (const DocumentGlyphCache::Record& record : cache.glyphArray()) {
-                if (record->character == QStringLiteral("A"))
-                    return !record->image.isNull();
+                if (record->source.character == QStringLiteral("A"))
+                    return !record->render.image.isNull();
             }
             return false;
         },
@@ -183,10 +183,12 @@ private Q_SLOTS:
             for (qsizetype i = 0; i < expected.size(); ++i) {
                 // A space draws nothing (the window never renders one); its advance shows in the
                 // glyphs after it.
-                if (layout.glyphs[size_t(i)].glyph->charID == 0x20)
+                if (layout.glyphs[size_t(i)].glyph->source.charID == 0x20)
                     continue;
-                QVERIFY2(layout.glyphs[size_t(i)].imageRect == expected[i],
-                         qPrintable(QStringLiteral("glyph %1 (%2)").arg(i).arg(layout.glyphs[size_t(i)].glyph->character)));
+                QVERIFY2(
+                    layout.glyphs[size_t(i)].imageRect == expected[i],
+                    qPrintable(
+                        QStringLiteral("glyph %1 (%2)").arg(i).arg(layout.glyphs[size_t(i)].glyph->source.character)));
             }
             QCOMPARE(layout.lineHeight, font.lineHeight);
             closeAllWindows();
@@ -201,22 +203,22 @@ private Q_SLOTS:
         MagnifyingScrollView* scroll = window->previewScrollView();
         DocumentGlyphCache& cache = window->document().glyphCache();
         const PreviewGlyphPlacement v = view->textLayout().glyphs.at(1);
-        QCOMPARE(v.glyph->character, QStringLiteral("V"));
+        QCOMPARE(v.glyph->source.character, QStringLiteral("V"));
 
         QTest::mouseClick(view, Qt::LeftButton, {}, widgetPointOf(*view, *scroll, QRectF(v.imageRect).center()));
         QCOMPARE(cache.selectedGlyph(), v.glyph);
 
         QTest::keyClick(view, Qt::Key_Right);
         QTest::keyClick(view, Qt::Key_Up, Qt::ShiftModifier);
-        QCOMPARE(v.glyph->xOffsetDelta, 1.0);
-        QCOMPARE(v.glyph->yOffsetDelta, -10.0);
+        QCOMPARE(v.glyph->adjustments.xOffsetDelta, 1.0);
+        QCOMPARE(v.glyph->adjustments.yOffsetDelta, -10.0);
         QCOMPARE(window->document().undoStack().undoText(), QStringLiteral("Change yOffsetDelta"));
         view->grab();
         QCOMPARE(view->textLayout().glyphs.at(1).imageRect.topLeft(), v.imageRect.topLeft() + QPoint(1, -10));
         window->document().undoStack().undo();
         window->document().undoStack().undo();
-        QCOMPARE(v.glyph->xOffsetDelta, 0.0);
-        QCOMPARE(v.glyph->yOffsetDelta, 0.0);
+        QCOMPARE(v.glyph->adjustments.xOffsetDelta, 0.0);
+        QCOMPARE(v.glyph->adjustments.yOffsetDelta, 0.0);
 
         // A press beside every glyph clears the selection; without one the keys do nothing.
         QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(2, 2));

@@ -70,7 +70,7 @@ private:
     QImage bitmapOf(const QString& character)
     {
         const DocumentGlyphCache::Record record = recordFor(cache(), character);
-        return record ? record->image.pixels().convertToFormat(QImage::Format_ARGB32) : QImage();
+        return record ? record->render.image.pixels().convertToFormat(QImage::Format_ARGB32) : QImage();
     }
     QColorDialog* colorPanel() { return m_window->findChild<QColorDialog*>(QStringLiteral("colorPanel")); }
 

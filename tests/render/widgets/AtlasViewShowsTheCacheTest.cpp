@@ -66,12 +66,12 @@ private Q_SLOTS:
         model.setValue(QStringLiteral("substituteGlyphs"), true);
         QVERIFY(waitUntilIdle(cache));
         const DocumentGlyphCache::Record missing = recordFor(cache, QStringLiteral("\u222f"));
-        QVERIFY(missing && missing->substitute);
+        QVERIFY(missing && missing->source.substitute);
 
         model.setValue(QStringLiteral("showSubstitutedGlyphs"), true);
         TextureAtlasView view(*document);
         const QImage shown = view.renderAtlas();
-        const QRectF frame = view.widgetRectFromAtlas(missing->frame);
+        const QRectF frame = view.widgetRectFromAtlas(missing->placement.frame);
         const QColor corner = shown.pixelColor(frame.topLeft().toPoint() + QPoint(1, 1));
         QVERIFY2(corner.red() > 150 && corner.green() < 100, qPrintable(corner.name()));
         model.setValue(QStringLiteral("showSubstitutedGlyphs"), false);

@@ -138,7 +138,7 @@ private:
     QPoint centreOf(const QString& character)
     {
         const DocumentGlyphCache::Record record = recordFor(cache(), character);
-        return record ? m_view->widgetRectFromAtlas(record->frame).center().toPoint() : QPoint();
+        return record ? m_view->widgetRectFromAtlas(record->placement.frame).center().toPoint() : QPoint();
     }
 
     void showGlyphPanel()
@@ -162,7 +162,7 @@ private Q_SLOTS:
         QVERIFY(openLetters());
         QTest::mouseClick(m_view, Qt::LeftButton, {}, centreOf(QStringLiteral("b")));
         QVERIFY(cache().selectedGlyph());
-        QCOMPARE(cache().selectedGlyph()->character, QStringLiteral("b"));
+        QCOMPARE(cache().selectedGlyph()->source.character, QStringLiteral("b"));
         QCOMPARE(m_panel->findChild<QLabel*>(QStringLiteral("infoCharacter"))->text(), QStringLiteral("b"));
         QCOMPARE(m_panel->findChild<QLabel*>(QStringLiteral("infoCharID"))->text(), QStringLiteral("98"));
 
@@ -195,7 +195,7 @@ private Q_SLOTS:
         QTest::mouseDClick(m_view, Qt::LeftButton, {}, centreOf(QStringLiteral("a")));
         QVERIFY(m_scrollView->magnification() > 1.0);
         QTest::mouseClick(m_view, Qt::LeftButton, {}, centreOf(QStringLiteral("a")));
-        QCOMPARE(cache().selectedGlyph()->character, QStringLiteral("a"));
+        QCOMPARE(cache().selectedGlyph()->source.character, QStringLiteral("a"));
     }
 
     void aDroppedPictureBecomesTheGlyphSurvivesSavingAndUndoRendersItAgain()
@@ -204,13 +204,13 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString picture = writePicture(dir, QStringLiteral("Photo.PNG"), 20, 30);
         const DocumentGlyphCache::Record a = recordFor(cache(), QStringLiteral("a"));
-        const double renderedWidth = a->width;
+        const double renderedWidth = a->box.width;
         QVERIFY(dropFile(m_view, centreOf(QStringLiteral("a")), picture));
-        QVERIFY(a->manualImage);
-        QCOMPARE(a->width, 20.0);
-        QCOMPARE(a->height, 30.0);
-        QCOMPARE(a->xAdvance, 20.0);
-        QCOMPARE(a->frame.size, (Size{20, 30}));
+        QVERIFY(a->adjustments.manualImage);
+        QCOMPARE(a->box.width, 20.0);
+        QCOMPARE(a->box.height, 30.0);
+        QCOMPARE(a->box.xAdvance, 20.0);
+        QCOMPARE(a->placement.frame.size, (Size{20, 30}));
         QCOMPARE(m_window->document().undoStack().undoText(), QStringLiteral("Change image"));
 
         const QString saved = dir.filePath(QStringLiteral("saved.LetterkilnProject"));
@@ -220,13 +220,13 @@ private Q_SLOTS:
         reopened.windowDidLoad();
         QVERIFY(waitUntilIdle(reopened.glyphCache()));
         const DocumentGlyphCache::Record again = recordFor(reopened.glyphCache(), QStringLiteral("a"));
-        QVERIFY(again && again->manualImage);
-        QCOMPARE(again->frame.size, (Size{20, 30}));
+        QVERIFY(again && again->adjustments.manualImage);
+        QCOMPARE(again->placement.frame.size, (Size{20, 30}));
 
         m_window->document().undoStack().undo();
         QVERIFY(waitUntilIdle(cache()));
-        QVERIFY(!a->manualImage);
-        QCOMPARE(a->width, renderedWidth);
+        QVERIFY(!a->adjustments.manualImage);
+        QCOMPARE(a->box.width, renderedWidth);
     }
 
     void refusedDropsChangeNothing_data()
@@ -249,14 +249,14 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = writeFile(dir, name, bytes);
         const DocumentGlyphCache::Record a = recordFor(cache(), QStringLiteral("a"));
-        const Image before = a->image;
+        const Image before = a->render.image;
         QVERIFY(!dropFile(m_view, centreOf(QStringLiteral("a")), path));
         const QString text = takeAlert(m_window);
         QCOMPARE(!text.isEmpty(), alert);
         if (alert)
             QVERIFY2(text.contains(name), qPrintable(text));
-        QVERIFY(!a->manualImage);
-        QVERIFY(a->image == before);
+        QVERIFY(!a->adjustments.manualImage);
+        QVERIFY(a->render.image == before);
         QCOMPARE(m_window->document().undoStack().count(), 0);
         QVERIFY(m_window->document().model().metricValueForCharacter(QStringLiteral("a"), QStringLiteral("image")).isNull());
     }
@@ -274,11 +274,11 @@ private Q_SLOTS:
         field->selectAll();
         QTest::keyClicks(field, QStringLiteral("7"));
         QTest::mouseClick(m_view, Qt::LeftButton, {}, centreOf(QStringLiteral("b")));
-        QCOMPARE(cache().selectedGlyph()->character, QStringLiteral("b"));
+        QCOMPARE(cache().selectedGlyph()->source.character, QStringLiteral("b"));
         Model& model = m_window->document().model();
         QCOMPARE(model.metricValueForCharacter(QStringLiteral("a"), QStringLiteral("xAdvanceDelta")).toDouble(), 7.0);
         QCOMPARE(model.metricValueForCharacter(QStringLiteral("b"), QStringLiteral("xAdvanceDelta")).toDouble(), 0.0);
-        QCOMPARE(recordFor(cache(), QStringLiteral("a"))->xAdvanceDelta, 7.0);
+        QCOMPARE(recordFor(cache(), QStringLiteral("a"))->adjustments.xAdvanceDelta, 7.0);
         QCOMPARE(field->value(), 0.0);
         QCOMPARE(m_window->document().undoStack().undoText(), QStringLiteral("Change xAdvanceDelta"));
     }
@@ -302,7 +302,7 @@ private Q_SLOTS:
             QTest::mouseClick(button, Qt::LeftButton);
             QTRY_VERIFY(!m_window->findChild<QMessageBox*>(QStringLiteral("resetAllGlyphMetricsAlert")));
             const double expected = QLatin1String(answer) == QLatin1String("Yes") ? 0.0 : 3.0;
-            QCOMPARE(recordFor(cache(), QStringLiteral("a"))->yOffsetDelta, expected);
+            QCOMPARE(recordFor(cache(), QStringLiteral("a"))->adjustments.yOffsetDelta, expected);
         }
         QCOMPARE(m_window->document().undoStack().undoText(), QStringLiteral("Reset All Glyph Metrics"));
     }
@@ -374,7 +374,7 @@ private Q_SLOTS:
         QCOMPARE(readout->text(), refusal);
         QVERIFY(!readout->isHidden());
         for (const DocumentGlyphCache::Record& record : cache().glyphArray())
-            QVERIFY2(record->image.isNull(), qPrintable(record->character));
+            QVERIFY2(record->render.image.isNull(), qPrintable(record->source.character));
 
         // The command line plans the glyph memory of the same settings alike and refuses with the same line.
         GlyphGenerator generator(model.modelDictionary());
