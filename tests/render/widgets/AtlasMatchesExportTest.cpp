@@ -60,10 +60,12 @@ private:
         }
         for (size_t i = 0; i < shown.size(); ++i) {
             const GlyphImageView& exported = *generator.glyphArray[i];
-            if (shown[i]->character != exported.character || shown[i]->frame != exported.frame) {
+            if (shown[i]->source.character != exported.source.character
+                || shown[i]->placement.frame != exported.placement.frame) {
                 qWarning("%s: place %zu shows '%s' at %g,%g; the export puts '%s' at %g,%g", after, i,
-                         qPrintable(shown[i]->character), shown[i]->frame.origin.x, shown[i]->frame.origin.y,
-                         qPrintable(exported.character), exported.frame.origin.x, exported.frame.origin.y);
+                         qPrintable(shown[i]->source.character), shown[i]->placement.frame.origin.x,
+                         shown[i]->placement.frame.origin.y, qPrintable(exported.source.character),
+                         exported.placement.frame.origin.x, exported.placement.frame.origin.y);
                 return false;
             }
         }
