@@ -75,6 +75,12 @@ private:
     qint64 m_stops = 0;
 };
 
+// A JSON object naming a class; a record whether or not that class is known.
+bool isRecord(const QVariant& json)
+{
+    return json.typeId() == QMetaType::QVariantMap && json.toMap().contains(kClassKey);
+}
+
 } // namespace
 
 void ArchiveClassTable::add(ArchiveClass archiveClass)
@@ -150,6 +156,8 @@ QVariant ArchiveCoder::encode(const QVariant& value) const
     }
     if (isPlainNumberVariant(value))
         return value;
+    if (value.metaType() == QMetaType::fromType<UnreadArchiveValue>())
+        return value.value<UnreadArchiveValue>().json;
     if (const ArchiveClass* archiveClass = m_classes.classForType(value.metaType())) {
         QVariantMap fields = archiveClass->encode(value, *this);
         fields.insert(kClassKey, archiveClass->name);
@@ -194,6 +202,8 @@ QVariant ArchiveCoder::decode(const QVariant& json) const
             QVariant decoded = decode(it.value());
             if (decoded.isValid())
                 decodedMap.insert(it.key(), std::move(decoded));
+            else if (isRecord(it.value()))
+                decodedMap.insert(it.key(), QVariant::fromValue(UnreadArchiveValue{it.value().toMap()}));
         }
         return decodedMap;
     }

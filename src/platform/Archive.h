@@ -7,10 +7,14 @@
 // brings its own (Color, Font, Image, Gradient, URL) and a layer above adds its
 // records to a copy of that table. Nothing here is global.
 //
-// Reading never trusts the text: a value that does not read as what it claims
-// to be (a wrong type, an unknown class, a broken record) is dropped, as if the
-// key or element were not there; only text that is not JSON, or nests deeper
-// than kMaxArchiveDepth, refuses the whole archive.
+// Reading never trusts the text: a plain value that does not read as what it
+// claims to be (a null, a number too large) is dropped, as if the key or element
+// were not there; only text that is not JSON, or nests deeper than
+// kMaxArchiveDepth, refuses the whole archive. A record stored under a key of a
+// dictionary that does not read (an unknown class, a picture that does not
+// decode, a broken colour) stays there as an UnreadArchiveValue, which no reader
+// takes for a value and which is written back as it was read: a project saved by
+// a program that could not read a value still holds it.
 
 #include <QByteArray>
 #include <QMetaType>
@@ -24,6 +28,13 @@
 namespace lk {
 
 class ArchiveCoder;
+
+// A record that could not be read, kept as the plain JSON tree it was read from.
+struct UnreadArchiveValue {
+    QVariantMap json; // "$class" included
+    QString className() const { return json.value(QStringLiteral("$class")).toString(); }
+    bool operator==(const UnreadArchiveValue&) const = default;
+};
 
 struct ArchiveClass {
     QString name; // the "$class" value
@@ -100,3 +111,5 @@ std::optional<bool> archiveBoolField(const QVariantMap& fields, const QString& k
 std::optional<QString> archiveStringField(const QVariantMap& fields, const QString& key);
 
 } // namespace lk
+
+Q_DECLARE_METATYPE(lk::UnreadArchiveValue)

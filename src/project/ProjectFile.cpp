@@ -27,7 +27,7 @@ QString describeType(const QVariant& value)
 
 } // namespace
 
-ProjectReadResult readProjectFile(const QString& path)
+ProjectReadResult readProjectFile(const QString& path, QByteArray* bytesRead)
 {
     ProjectReadResult result;
     const ReadResult read = readFile(path, kMaxArchiveBytes);
@@ -35,6 +35,8 @@ ProjectReadResult readProjectFile(const QString& path)
         result.error = QStringLiteral("Letterkiln project file '%1' could not be read: %2").arg(path, read.error);
         return result;
     }
+    if (bytesRead)
+        *bytesRead = read.bytes;
     return readProjectData(read.bytes, path);
 }
 

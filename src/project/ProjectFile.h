@@ -15,7 +15,8 @@ struct ProjectReadResult {
     QString error;                              // one line naming the file and what is wrong
 };
 
-ProjectReadResult readProjectFile(const QString& path);
+// With `bytesRead`, also the file's bytes as read (for telling later whether the file changed).
+ProjectReadResult readProjectFile(const QString& path, QByteArray* bytesRead = nullptr);
 ProjectReadResult readProjectData(const QByteArray& bytes, const QString& nameForMessages);
 QByteArray projectData(const SettingsDictionary& settings);
 // Atomic: a failed write leaves the old file. Returns the error's description.

@@ -317,6 +317,14 @@ void DocumentGlyphCache::generateGlyphs()
 
 void DocumentGlyphCache::startRender()
 {
+    // The settings were replaced since the render was asked for (a reload, a restored version or
+    // its undo): the records are gone, and the fill asked for meanwhile renders its own.
+    if (!m_renderList) {
+        m_generatingGlyphs = false;
+        if (m_glyphCacheUpdateRequired)
+            updateGlyphCache();
+        return;
+    }
     // The copy below holds every change requested so far.
     m_generateRequired = false;
     ++m_activity.renders;

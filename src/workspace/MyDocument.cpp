@@ -5,6 +5,8 @@
 #include "platform/Resources.h"
 #include "project/ProjectFile.h"
 #include "workspace/DocumentGlyphCache.h"
+#include "workspace/InPlaceSave.h"
+#include "workspace/ProjectFileLock.h"
 
 #include <QFileInfo>
 #include <QLockFile>
@@ -62,12 +64,18 @@ MyDocument::MyDocument(QObject* parent)
     m_autosaveTimer.setSingleShot(true);
     m_autosaveTimer.setInterval(kDefaultAutosaveDelay);
     connect(&m_autosaveTimer, &QTimer::timeout, this, &MyDocument::autosave);
-    connect(&m_undoStack, &QUndoStack::indexChanged, this, &MyDocument::scheduleAutosave);
+    connect(&m_undoStack, &QUndoStack::indexChanged, this, [this] {
+        ++m_changeCount;
+        scheduleAutosave();
+    });
+    m_saveWorker.setMaxThreadCount(1);
     m_glyphCache = std::make_unique<DocumentGlyphCache>(*this);
 }
 
 MyDocument::~MyDocument()
 {
+    // A write in flight finishes: the file is then the old one or the new one, whole.
+    m_saveWorker.waitForDone();
     // The stack outlives the other members and announces its clearing as it goes.
     m_undoStack.disconnect(this);
 }
@@ -79,11 +87,15 @@ QString MyDocument::defaultProjectPath()
 
 std::optional<QString> MyDocument::readFromFile(const QString& path)
 {
-    ProjectReadResult read = readProjectFile(path);
+    QByteArray bytes;
+    ProjectReadResult read = readProjectFile(path, &bytes);
     if (!read.settings)
         return read.error;
     m_model.setModelDictionary(std::move(*read.settings));
     m_filePath = QFileInfo(path).absoluteFilePath();
+    m_fileIdentity = ProjectFileIdentity::of(m_filePath, bytes);
+    if (!takeFileLock(m_filePath))
+        setReadOnly(true, m_fileHolder);
     Q_EMIT filePathChanged(m_filePath);
     return std::nullopt;
 }
@@ -140,19 +152,53 @@ std::optional<QString> MyDocument::save()
 {
     if (isUntitled())
         return tr("The project has no file yet.");
-    if (auto error = saveInPlace())
-        return error;
-    m_undoStack.setClean();
-    setEditedWithoutSteps(false);
+    if (m_readOnly)
+        return tr("'%1' is open in another Letterkiln (%2), so this window does not write it. Save As keeps "
+                  "your edits in another file.")
+            .arg(m_filePath, m_fileHolder);
+    finishSaveInFlight();
+    const quint64 changeCount = m_changeCount;
+    return takeInPlaceResult(InPlaceSave{m_filePath, dataOfType(), m_fileIdentity}.run(), changeCount);
+}
+
+std::optional<QString> MyDocument::takeInPlaceResult(const InPlaceSaveResult& result, quint64 changeCount)
+{
+    if (result.changedOnDisk) {
+        const bool first = !m_fileChangedOnDisk;
+        m_fileChangedOnDisk = true;
+        if (first)
+            Q_EMIT fileChangedOnDiskFound();
+        return tr("'%1' was changed by another program since this window read it, so it was not overwritten.")
+            .arg(m_filePath);
+    }
+    if (result.error)
+        return result.error;
+    m_fileIdentity = result.written;
+    if (changeCount == m_changeCount) {
+        m_undoStack.setClean();
+        setEditedWithoutSteps(false);
+    }
     return std::nullopt;
 }
 
 std::optional<QString> MyDocument::saveAs(const QString& path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    if (auto error = writeTo(absolute))
+    const bool samePath = absolute == m_filePath;
+    auto lock = std::make_unique<ProjectFileLock>(absolute);
+    if (!samePath && !lock->tryLock())
+        return tr("'%1' is open in another Letterkiln (%2).").arg(absolute, lock->holder());
+    finishSaveInFlight();
+    const QByteArray bytes = dataOfType();
+    if (auto error = writeFileAtomically(absolute, bytes))
         return error;
+    if (!samePath) {
+        m_fileLock = std::move(lock);
+        setReadOnly(false, QString());
+    }
     m_filePath = absolute;
+    m_fileIdentity = ProjectFileIdentity::of(absolute, bytes);
+    m_fileChangedOnDisk = false;
     Q_EMIT filePathChanged(m_filePath);
     discardRecoveryFile();
     m_undoStack.setClean();
@@ -169,9 +215,13 @@ std::optional<QString> MyDocument::revert()
 {
     if (isUntitled())
         return tr("The project has no file to revert to.");
-    ProjectReadResult read = readProjectFile(m_filePath);
+    finishSaveInFlight();
+    QByteArray bytes;
+    ProjectReadResult read = readProjectFile(m_filePath, &bytes);
     if (!read.settings)
         return read.error;
+    m_fileIdentity = ProjectFileIdentity::of(m_filePath, bytes);
+    m_fileChangedOnDisk = false;
     m_undoStack.clear();
     takeSettings(*read.settings);
     m_undoStack.setClean();

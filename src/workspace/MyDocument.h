@@ -5,10 +5,12 @@
 // records hooks onto its signals.
 
 #include "project/Model.h"
+#include "workspace/ProjectFileIdentity.h"
 #include "workspace/SettingsDispatcher.h"
 
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUndoStack>
 #include <memory>
@@ -19,6 +21,8 @@ class QLockFile;
 namespace lk {
 
 class DocumentGlyphCache;
+class ProjectFileLock;
+struct InPlaceSaveResult;
 
 class MyDocument : public QObject {
     Q_OBJECT
@@ -38,8 +42,24 @@ public:
     DocumentGlyphCache& glyphCache() { return *m_glyphCache; }
 
     // Reads a project file into this document. A file that is not a project is refused with a
-    // one-line reason naming it and the document is left as it was.
+    // one-line reason naming it and the document is left as it was. The file is locked for this
+    // process; when another running Letterkiln has it open, the document is read-only.
     std::optional<QString> readFromFile(const QString& path);
+
+    // Another running Letterkiln has this project's file open: nothing here writes it (autosave
+    // skips it, Save refuses); Save As takes the edits to another file.
+    bool isReadOnly() const { return m_readOnly; }
+    // Which process holds the file, while read-only.
+    QString fileHolder() const { return m_fileHolder; }
+
+    // The file was changed by another program since this document read or wrote it: no save
+    // writes it until the user has chosen one of these two.
+    bool fileChangedOnDisk() const { return m_fileChangedOnDisk; }
+    // The edits go to a new file beside the changed one ("<name> (my edits).LetterkilnProject",
+    // numbered when taken), which becomes the document's file. Returns the error's description.
+    std::optional<QString> keepEditsAsCopy();
+    // The file as the other program left it becomes the project's settings, one undoable step.
+    std::optional<QString> reloadFromDisk();
 
     // The window has loaded: observe the settings and take them into use, all with undo
     // registration off, so that nothing of it is undoable or marks the document edited.
@@ -74,7 +94,10 @@ public:
     int autosaveDelay() const { return m_autosaveTimer.interval(); }
     void setAutosaveDelay(int milliseconds) { m_autosaveTimer.setInterval(milliseconds); }
     bool autosavePending() const { return m_autosaveTimer.isActive(); }
+    // The bytes are made on the main thread; the check of the file, the version and the write run
+    // on a worker, and their outcome comes back to the main thread.
     void autosave();
+    bool autosaveWriting() const { return m_saveInFlight != nullptr; }
 
     // Where untitled projects are kept until saved; one file per untitled window.
     static QString recoveryFolder();
@@ -115,14 +138,21 @@ Q_SIGNALS:
     void viewingModeChanged(bool viewingMode);
     // An autosave did not succeed; the text says why. The previous file is untouched.
     void autosaveFailed(const QString& error);
+    // A save found the file changed by another program and did not write it.
+    void fileChangedOnDiskFound();
+    void readOnlyChanged(bool readOnly);
 
 private:
     friend class SettingsReplacement;
     void takeSettings(const SettingsDictionary& settings);
     std::optional<QString> writeTo(const QString& path);
-    // Saving over the document's own file: refused when the file no longer holds a project;
-    // what it held is kept as a version first.
-    std::optional<QString> saveInPlace();
+    // The outcome of a save over the document's own file, made from the bytes of change number
+    // `changeCount`: clean only when nothing changed since those bytes were made.
+    std::optional<QString> takeInPlaceResult(const InPlaceSaveResult& result, quint64 changeCount);
+    // Waits for the autosave running on the worker, if any, and takes its outcome.
+    void finishSaveInFlight();
+    bool takeFileLock(const QString& path);
+    void setReadOnly(bool readOnly, const QString& holder);
     void scheduleAutosave();
     void setEditedWithoutSteps(bool edited);
     bool lockRecoveryFile(const QString& path);
@@ -138,6 +168,19 @@ private:
     // Held while this process owns the recovery file; a killed process leaves a stale lock.
     std::unique_ptr<QLockFile> m_recoveryLock;
     QTimer m_autosaveTimer;
+    // Held while this document has its file open.
+    std::unique_ptr<ProjectFileLock> m_fileLock;
+    bool m_readOnly = false;
+    QString m_fileHolder;
+    ProjectFileIdentity m_fileIdentity;
+    bool m_fileChangedOnDisk = false;
+    // Every change of the undo stack counts, so that a save knows whether its bytes are still current.
+    quint64 m_changeCount = 0;
+    struct SaveInFlight;
+    std::shared_ptr<SaveInFlight> m_saveInFlight;
+    bool m_autosaveAgain = false;
+    // One save at a time, off the main thread.
+    QThreadPool m_saveWorker;
     // Last, so that it goes first: its running work ends before the Model does.
     std::unique_ptr<DocumentGlyphCache> m_glyphCache;
 };

@@ -1,11 +1,11 @@
 // Autosave in place, the versions it keeps and the recovery files of untitled projects.
 #include "workspace/MyDocument.h"
 
-#include "platform/Archive.h"
 #include "platform/DiagnosticLog.h"
 #include "platform/Files.h"
 #include "project/ProjectFile.h"
-#include "workspace/ProjectVersions.h"
+#include "workspace/InPlaceSave.h"
+#include "workspace/ProjectFileLock.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -26,14 +26,34 @@ void MyDocument::scheduleAutosave()
         m_autosaveTimer.start();
 }
 
+struct MyDocument::SaveInFlight {
+    InPlaceSave save;
+    quint64 changeCount = 0;
+    InPlaceSaveResult result; // written by the worker before it posts the outcome
+};
+
 void MyDocument::autosave()
 {
     m_autosaveTimer.stop();
     if (m_viewingMode || !isEdited())
         return;
     if (!isUntitled()) {
-        if (auto error = save())
-            Q_EMIT autosaveFailed(*error);
+        // A file another process has open, or one changed on disk, waits for the user.
+        if (m_readOnly || m_fileChangedOnDisk)
+            return;
+        if (m_saveInFlight) {
+            m_autosaveAgain = true;
+            return;
+        }
+        auto inFlight = std::make_shared<SaveInFlight>();
+        inFlight->save = InPlaceSave{m_filePath, dataOfType(), m_fileIdentity};
+        inFlight->changeCount = m_changeCount;
+        m_saveInFlight = inFlight;
+        m_saveWorker.start([this, inFlight] {
+            inFlight->result = inFlight->save.run();
+            // The document waits for this worker before it goes, so it is there to take the outcome.
+            QMetaObject::invokeMethod(this, [this] { finishSaveInFlight(); }, Qt::QueuedConnection);
+        });
         return;
     }
     if (m_recoveryPath.isEmpty()) {
@@ -53,21 +73,63 @@ void MyDocument::autosave()
         Q_EMIT autosaveFailed(*error);
 }
 
-std::optional<QString> MyDocument::saveInPlace()
+void MyDocument::finishSaveInFlight()
 {
-    const QByteArray bytes = dataOfType();
-    if (QFileInfo::exists(m_filePath)) {
-        // Whatever replaced the project on disk since it was opened is not ours to overwrite.
-        const ProjectReadResult current = readProjectFile(m_filePath);
-        if (!current.settings)
-            return tr("'%1' no longer holds a Letterkiln project, so it was not overwritten.").arg(m_filePath);
-        const ReadResult previous = readFile(m_filePath, kMaxArchiveBytes);
-        if (previous.ok && previous.bytes != bytes) {
-            if (auto error = ProjectVersions(m_filePath).keep(previous.bytes))
-                logDiagnostic(QStringLiteral("An earlier version of '%1' was not kept: %2").arg(m_filePath, *error));
-        }
+    if (!m_saveInFlight)
+        return;
+    m_saveWorker.waitForDone();
+    const std::shared_ptr<SaveInFlight> done = std::move(m_saveInFlight);
+    m_saveInFlight.reset();
+    if (auto error = takeInPlaceResult(done->result, done->changeCount); error && !done->result.changedOnDisk)
+        Q_EMIT autosaveFailed(*error);
+    if (std::exchange(m_autosaveAgain, false) && isEdited())
+        m_autosaveTimer.start();
+}
+
+bool MyDocument::takeFileLock(const QString& path)
+{
+    auto lock = std::make_unique<ProjectFileLock>(path);
+    if (!lock->tryLock()) {
+        m_fileHolder = lock->holder();
+        return false;
     }
-    return writeFileAtomically(m_filePath, bytes);
+    m_fileLock = std::move(lock);
+    return true;
+}
+
+void MyDocument::setReadOnly(bool readOnly, const QString& holder)
+{
+    m_fileHolder = holder;
+    if (m_readOnly == readOnly)
+        return;
+    m_readOnly = readOnly;
+    Q_EMIT readOnlyChanged(readOnly);
+}
+
+std::optional<QString> MyDocument::keepEditsAsCopy()
+{
+    const QFileInfo original(m_filePath);
+    QString path;
+    for (int number = 1; path.isEmpty() || QFileInfo::exists(path); ++number) {
+        const QString suffix = number == 1 ? tr(" (my edits)") : tr(" (my edits %1)").arg(number);
+        path = original.absolutePath() + QLatin1Char('/') + original.completeBaseName() + suffix + QLatin1Char('.')
+            + fileExtension();
+    }
+    return saveAs(path);
+}
+
+std::optional<QString> MyDocument::reloadFromDisk()
+{
+    QByteArray bytes;
+    ProjectReadResult read = readProjectFile(m_filePath, &bytes);
+    if (!read.settings)
+        return read.error;
+    replaceSettings(*read.settings, tr("Reload From Disk"));
+    m_fileIdentity = ProjectFileIdentity::of(m_filePath, bytes);
+    m_fileChangedOnDisk = false;
+    m_undoStack.setClean();
+    setEditedWithoutSteps(false);
+    return std::nullopt;
 }
 
 bool MyDocument::lockRecoveryFile(const QString& path)

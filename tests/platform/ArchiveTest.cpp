@@ -189,9 +189,9 @@ TEST(Archive, RefusedTextGivesOneLineSayingWhy)
     EXPECT_EQ(read("\xEF\xBB\xBF[true]").root, QVariant(QVariantList{true})); // a byte-order mark is fine
 }
 
-TEST(Archive, ValuesThatDoNotReadAsWhatTheyClaimAreDropped)
+TEST(Archive, PlainValuesThatDoNotReadAreDroppedAndRecordsKeptAsRead)
 {
-    const QVariantMap read = readMap(R"({
+    const QByteArray text = R"({
         "unknownClass": {"$class": "Spaceship", "speed": 3},
         "classIsNotAString": {"$class": 5},
         "colourOfThreeComponents": {"$class": "Color", "rgba": [1, 1, 1]},
@@ -202,13 +202,34 @@ TEST(Archive, ValuesThatDoNotReadAsWhatTheyClaimAreDropped)
         "pictureAsNumber": {"$class": "Image", "png": 12},
         "urlAsNumber": {"$class": "URL", "url": 5},
         "gradientWithoutStopList": {"$class": "Gradient", "stops": "red"},
+        "nested": {"image": {"$class": "Image", "png": "aGVsbG8="}},
         "null": null,
         "tooLargeForADouble": 1e400,
         "list": [1, {"$class": "Spaceship"}, null, 2],
         "kept": "yes"
-    })");
-    EXPECT_EQ(read.keys(), (QStringList{QStringLiteral("kept"), QStringLiteral("list")}));
+    })";
+    const QVariantMap read = readMap(text);
+    const QStringList unread{QStringLiteral("classIsNotAString"), QStringLiteral("colourOfStrings"),
+                             QStringLiteral("colourOfThreeComponents"), QStringLiteral("colourWithoutComponents"),
+                             QStringLiteral("gradientWithoutStopList"), QStringLiteral("pictureAsNumber"),
+                             QStringLiteral("pictureNotBase64"), QStringLiteral("pictureNotPng"),
+                             QStringLiteral("unknownClass"), QStringLiteral("urlAsNumber")};
+    const QStringList plain{QStringLiteral("kept"), QStringLiteral("list"), QStringLiteral("nested")};
+    QStringList all = unread + plain;
+    all.sort();
+    EXPECT_EQ(read.keys(), all);
+    for (const QString& key : unread) {
+        // No reader takes it for a value of its class.
+        EXPECT_EQ(read.value(key).metaType(), QMetaType::fromType<lk::UnreadArchiveValue>()) << key.toStdString();
+    }
     EXPECT_EQ(read.value("list"), QVariant(QVariantList{qint64(1), qint64(2)}));
+
+    // Written again, each record is what the text held, field for field.
+    const QVariantMap original = lk::parseJson(text, lk::kMaxArchiveDepth, lk::kMaxArchiveValues).value.toMap();
+    const QVariantMap written =
+        lk::parseJson(lk::archivedData(read, classes()), lk::kMaxArchiveDepth, lk::kMaxArchiveValues).value.toMap();
+    for (const QString& key : unread + QStringList{QStringLiteral("nested")})
+        EXPECT_EQ(written.value(key), original.value(key)) << key.toStdString();
 }
 
 TEST(Archive, RecordFieldsAreClampedToTheirRange)

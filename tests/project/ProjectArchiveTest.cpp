@@ -1,3 +1,4 @@
+#include "platform/Archive.h"
 #include "project/ExportConfig.h"
 #include "project/GradientColor.h"
 #include "project/ProjectArchive.h"
@@ -102,8 +103,10 @@ TEST(ProjectArchive, ExportConfigReadsMissingAndWrongKeysAsZero)
 
 TEST(ProjectArchive, GradientStopNeedsItsColour)
 {
-    EXPECT_FALSE(readValue(R"({"$class": "GradientColor", "location": 0.5})").isValid());
-    EXPECT_FALSE(readValue(R"({"$class": "GradientColor", "location": 0.5, "color": [1, 0, 0, 1]})").isValid());
+    // Not a stop: kept unread, as it was, for the file.
+    const QMetaType unread = QMetaType::fromType<lk::UnreadArchiveValue>();
+    EXPECT_EQ(readValue(R"({"$class": "GradientColor", "location": 0.5})").metaType(), unread);
+    EXPECT_EQ(readValue(R"({"$class": "GradientColor", "location": 0.5, "color": [1, 0, 0, 1]})").metaType(), unread);
     const lk::GradientColor clamped =
         readValue(R"({"$class": "GradientColor", "location": 7, "color": {"$class": "Color", "rgba": [1, 0, 0, 1]}})")
             .value<lk::GradientColor>();

@@ -90,7 +90,9 @@ TEST(ProjectFile, OlderProjectsReadWithWhatIsReadable)
     EXPECT_EQ(glyph(2), (lk::QMIncludedGlyph{QString(), 0, 65535, lk::QMFont()}));
 
     const QVariantMap stops = settings.value(QStringLiteral("fillGradientColors")).toMap();
-    EXPECT_EQ(stops.keys(), (QStringList{QStringLiteral("color0"), QStringLiteral("color1")}));
+    // The stop without a colour is no stop; it stays as it was read, for the file.
+    EXPECT_EQ(stops.keys(), (QStringList{QStringLiteral("color0"), QStringLiteral("color1"), QStringLiteral("color2")}));
+    EXPECT_EQ(stops.value(QStringLiteral("color2")).metaType(), QMetaType::fromType<lk::UnreadArchiveValue>());
     EXPECT_EQ(stops.value(QStringLiteral("color1")).value<lk::GradientColor>(), (lk::GradientColor{1.0f, lk::Color{0, 0, 1, 1}}));
     EXPECT_EQ(settings.objectForKey<lk::Gradient>(QStringLiteral("outlineGradient"))->numberOfColorStops(), 2);
 

@@ -1,5 +1,6 @@
 #include "workspace/window/MainWindow.h"
 
+#include "project/UnreadSettings.h"
 #include "workspace/DocumentGlyphCache.h"
 #include "workspace/window/ExportCommands.h"
 #include "workspace/controls/MagnifyingScrollView.h"
@@ -70,6 +71,8 @@ MainWindow::MainWindow(std::unique_ptr<MyDocument> document, QWidget* parent)
         m_lastAutosaveError = error;
         showAlert(tr("The project could not be saved automatically."), error);
     });
+    connect(m_document.get(), &MyDocument::fileChangedOnDiskFound, this, &MainWindow::askAboutFileChangedOnDisk);
+    connect(m_document.get(), &MyDocument::readOnlyChanged, this, &MainWindow::updateWindowTitle);
     connect(&m_document->glyphCache(), &DocumentGlyphCache::renderRefusalChanged, this,
             &MainWindow::renderRefusalChanged);
     updateWindowTitle();
@@ -78,6 +81,9 @@ MainWindow::MainWindow(std::unique_ptr<MyDocument> document, QWidget* parent)
     if (m_document->isViewingMode()) {
         windowWillEnterVersionBrowser();
         windowDidEnterVersionBrowser();
+    } else {
+        tellOfReadOnly();
+        tellOfUnreadValues();
     }
     updateCommandStates();
 }
@@ -225,9 +231,31 @@ void MainWindow::showAlert(const QString& title, const QString& text)
     alert->open();
 }
 
+void MainWindow::tellOfUnreadValues()
+{
+    const QStringList unread = unreadSettingNames(m_document->model().modelDictionary());
+    if (unread.isEmpty())
+        return;
+    showAlert(tr("Some of the project's values could not be read."),
+              tr("Letterkiln could not read these values of \"%1\": %2. The window goes without them, and every "
+                 "save keeps them in the file as they are, unless you replace them.")
+                  .arg(m_document->displayName(), unread.join(QStringLiteral(", "))));
+}
+
+void MainWindow::tellOfReadOnly()
+{
+    if (!m_document->isReadOnly())
+        return;
+    showAlert(tr("The project is open in another Letterkiln."),
+              tr("\"%1\" is open in another Letterkiln (%2). It opens here read-only: this window does not write "
+                 "the file, so neither overwrites the other's edits. Save As keeps what you change here in another file.")
+                  .arg(m_document->filePath(), m_document->fileHolder()));
+}
+
 void MainWindow::updateWindowTitle()
 {
-    setWindowTitle(m_document->displayName() + QStringLiteral("[*] \u2014 Letterkiln"));
+    const QString readOnly = m_document->isReadOnly() ? tr(" (Read-Only)") : QString();
+    setWindowTitle(m_document->displayName() + readOnly + QStringLiteral("[*] \u2014 Letterkiln"));
     setWindowFilePath(m_document->filePath());
     setWindowModified(m_document->isEdited());
 }

@@ -52,8 +52,11 @@ public:
     void saveDocumentAs();
     void saveDocumentTo();
     void revertDocumentToSaved();
-    // Whether the window may close: a titled project is saved in place, an untitled edited one asks.
+    // Whether the window may close: a titled project is saved in place, an untitled edited one asks
+    // (as does a read-only one, and one whose file another program changed).
     bool closeDocument();
+    // The file was changed by another program: keep the edits in a copy, or reload the file.
+    void askAboutFileChangedOnDisk();
 
     // A bar above the three columns (the version window's Restore and Done).
     void addBanner(QWidget* banner);
@@ -130,6 +133,10 @@ private:
     void watchScreen(QScreen* screen);
     // One alert when a render first leaves glyphs out, none more until one leaves none out.
     void renderRefusalChanged();
+    // The stored values the project holds that could not be read, named once on opening.
+    void tellOfUnreadValues();
+    // Another running Letterkiln has the file open: said once on opening.
+    void tellOfReadOnly();
 
     std::unique_ptr<MyDocument> m_document;
     DocumentActions m_actions;

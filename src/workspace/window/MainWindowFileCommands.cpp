@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace lk {
 
@@ -74,13 +75,47 @@ void MainWindow::revertDocumentToSaved()
         showAlert(tr("The project could not be reverted."), *error);
 }
 
+void MainWindow::askAboutFileChangedOnDisk()
+{
+    auto* question = new QMessageBox(
+        QMessageBox::Warning, tr("The project file was changed by another program."),
+        tr("\"%1\" is no longer the file this window read: another program wrote it since. Your edits have not "
+           "been written to it.\n\nKeep your edits in a copy beside it, or reload the file as the other program "
+           "left it (Undo takes your edits back).")
+            .arg(m_document->filePath()),
+        QMessageBox::NoButton, this);
+    question->setObjectName(QStringLiteral("fileChangedOnDiskQuestion"));
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* keep = question->addButton(tr("Keep My Edits in a Copy"), QMessageBox::AcceptRole);
+    QPushButton* reload = question->addButton(tr("Reload From Disk"), QMessageBox::DestructiveRole);
+    question->addButton(tr("Decide Later"), QMessageBox::RejectRole);
+    question->setDefaultButton(keep);
+    question->setWindowModality(Qt::WindowModal);
+    connect(question, &QMessageBox::finished, this, [this, question, keep, reload] {
+        if (question->clickedButton() == keep) {
+            if (auto error = m_document->keepEditsAsCopy())
+                showAlert(tr("The copy could not be saved."), *error);
+            else
+                QMDocumentController::shared().noteRecentFile(m_document->filePath());
+        } else if (question->clickedButton() == reload) {
+            if (auto error = m_document->reloadFromDisk())
+                showAlert(tr("The project could not be reloaded."), *error);
+        }
+    });
+    question->open();
+}
+
 bool MainWindow::closeDocument()
 {
     if (m_document->isViewingMode() || !m_document->isEdited()) {
         m_document->discardRecoveryFile();
         return true;
     }
-    if (!m_document->isUntitled()) {
+    if (m_document->fileChangedOnDisk()) {
+        askAboutFileChangedOnDisk();
+        return false;
+    }
+    if (!m_document->isUntitled() && !m_document->isReadOnly()) {
         // Projects with a file are saved in place; nothing is asked.
         if (auto error = m_document->save()) {
             showAlert(tr("The project could not be saved."), *error);

@@ -150,7 +150,7 @@ private Q_SLOTS:
         QCOMPARE(bytesOf(notes), before);
 
         // A project whose file was replaced by something else since it was opened: autosave
-        // keeps its hands off and says so once.
+        // keeps its hands off and asks; the answer given with Return keeps the edits in a copy.
         const QString path = projectCopy(QStringLiteral("replaced.LetterkilnProject"));
         MainWindow* replaced = test::openProjectWindow(path);
         replaced->document().setAutosaveDelay(10);
@@ -159,7 +159,9 @@ private Q_SLOTS:
         replaced->document().model().setValue(kPadding, qint64(3));
         QVERIFY(test::takeAlert(replaced).contains(path));
         QCOMPARE(bytesOf(path), before);
-        QVERIFY(replaced->document().isEdited());
+        const QString copy = m_dir.filePath(QStringLiteral("replaced (my edits).LetterkilnProject"));
+        QCOMPARE(replaced->document().filePath(), copy);
+        QCOMPARE(readProjectFile(copy).settings->value(kPadding), QVariant(qint64(3)));
     }
 
     void aSaveThatCannotBeWrittenLeavesTheFileAndTheEditedState()
