@@ -2,10 +2,14 @@
 #include "generator/GlyphGenerator.h"
 #include "workspace/window/WindowedApplication.h"
 
+#include <csignal>
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
+    // A write past a file-size limit (ulimit -f) must fail like a full disk, with its line and the
+    // temporary files removed, rather than end the process where it stands.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Any switch anywhere, the program path included, selects the command-line mode.
     for (int i = 0; i < argc; ++i) {
         if (!lk::isCommandLineSwitch(argv[i]))

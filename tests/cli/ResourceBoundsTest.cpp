@@ -69,8 +69,8 @@ ChildRun runChild(const QString& folder, const QStringList& arguments, rlim_t fi
         dup2(e, 2);
         rlimit size{fileSizeLimit, fileSizeLimit};
         setrlimit(RLIMIT_FSIZE, &size);
-        // Writing past the limit then fails with EFBIG instead of ending the process.
-        signal(SIGXFSZ, SIG_IGN);
+        // As a shell leaves it: writing past the limit ends the process unless it ignores the signal.
+        signal(SIGXFSZ, SIG_DFL);
         if (!kSanitized) {
             rlimit space{rlim_t(4) << 30, rlim_t(4) << 30};
             setrlimit(RLIMIT_AS, &space);
