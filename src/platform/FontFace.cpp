@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include FT_BBOX_H
@@ -47,7 +48,7 @@ FaceCache& faceCache()
     return *instance;
 }
 
-FT_Face openFreeTypeFace(const QString& path, FT_Long index)
+FT_Face openFreeTypeFace(const QString& path, FT_Long index, FT_Error* error = nullptr)
 {
     Library& lib = freeTypeLibrary();
     if (!lib.library)
@@ -55,9 +56,54 @@ FT_Face openFreeTypeFace(const QString& path, FT_Long index)
     const QByteArray encodedPath = QFile::encodeName(path);
     std::lock_guard<std::mutex> guard(lib.mutex);
     FT_Face face = nullptr;
-    if (FT_New_Face(lib.library, encodedPath.constData(), index, &face) != 0)
-        return nullptr;
-    return face;
+    const FT_Error opened = FT_New_Face(lib.library, encodedPath.constData(), index, &face);
+    if (error)
+        *error = opened;
+    return opened == 0 ? face : nullptr;
+}
+
+// FreeType's own words for its errors; its build leaves out FT_Error_String.
+QString freeTypeErrorText(FT_Error error)
+{
+#undef FTERRORS_H_
+#define FT_ERRORDEF(e, v, s) {v, s},
+#define FT_ERROR_START_LIST {
+#define FT_ERROR_END_LIST }
+    static const struct {
+        FT_Error code;
+        const char* text;
+    } kErrors[] =
+#include FT_ERRORS_H
+        ;
+    for (const auto& known : kErrors) {
+        if (known.code == error)
+            return QString::fromLatin1(known.text);
+    }
+    return QStringLiteral("error %1").arg(error);
+}
+
+// The number of faces a collection's header claims; nothing for a file that is no collection.
+std::optional<quint32> collectionFaceClaim(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray header = file.read(12);
+    if (header.size() < 12 || !header.startsWith("ttcf"))
+        return std::nullopt;
+    const auto* b = reinterpret_cast<const uchar*>(header.constData()) + 8;
+    return (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | quint32(b[3]);
+}
+
+// Why FreeType refused the file. A collection that claims more faces than its bytes could describe
+// is refused before any face is read: each face takes at least its offset and a table directory.
+QString refusalText(const QString& path, FT_Error error)
+{
+    if (const std::optional<quint32> claimed = collectionFaceClaim(path); claimed && error == FT_Err_Array_Too_Large)
+        return QStringLiteral("it claims %1 faces, more than a collection of %2 bytes can hold")
+            .arg(*claimed)
+            .arg(QFileInfo(path).size());
+    return QStringLiteral("FreeType refuses it (%1)").arg(freeTypeErrorText(error));
 }
 
 void closeFreeTypeFace(FT_Face face)
@@ -183,14 +229,15 @@ std::shared_ptr<FontFace> FontFace::open(const QString& path, int index)
     return opened;
 }
 
-int FontFace::faceCountInFile(const QString& path)
+FontFace::FaceCount FontFace::faceCountInFile(const QString& path)
 {
-    FT_Face face = openFreeTypeFace(path, -1);
+    FT_Error error = 0;
+    FT_Face face = openFreeTypeFace(path, -1, &error);
     if (!face)
-        return 0;
+        return FaceCount{0, refusalText(path, error)};
     const int count = int(std::max<FT_Long>(face->num_faces, 0));
     closeFreeTypeFace(face);
-    return count;
+    return FaceCount{count, QString()};
 }
 
 FontFace::FontFace(FT_Face face, QString path, int index) : m_face(face), m_path(std::move(path)), m_index(index)

@@ -18,8 +18,11 @@ public:
     // The face at `index` in the file, shared with earlier opens of the same face while any of
     // them is alive; null when FreeType refuses the file or the face has no usable outlines.
     static std::shared_ptr<FontFace> open(const QString& path, int index);
-    // How many faces the file claims to hold; 0 when FreeType refuses it.
-    static int faceCountInFile(const QString& path);
+    struct FaceCount {
+        int count = 0;   // how many faces the file claims to hold; 0 when FreeType refuses it
+        QString refusal; // why FreeType refused it, in words; empty when it did not
+    };
+    static FaceCount faceCountInFile(const QString& path);
 
     ~FontFace();
     FontFace(const FontFace&) = delete;

@@ -364,7 +364,12 @@ int facesToOpen(const QString& path)
         logDiagnostic(QStringLiteral("Font file '%1' is not read: %2").arg(path, *problem));
         return 0;
     }
-    const int count = FontFace::faceCountInFile(path);
+    const FontFace::FaceCount faces = FontFace::faceCountInFile(path);
+    if (!faces.refusal.isEmpty()) {
+        logDiagnostic(QStringLiteral("Font file '%1' is not read: %2").arg(path, faces.refusal));
+        return 0;
+    }
+    const int count = faces.count;
     if (count > FontService::kMaxFacesPerFile)
         logDiagnostic(QStringLiteral("Font file '%1' claims %2 faces; only the first %3 are read")
                           .arg(path)
@@ -411,7 +416,7 @@ Font FontService::fontFromFile(const QString& path, const QString& postScriptNam
 bool FontService::registerFontFile(const QString& path)
 {
     // fontconfig would read every face the file claims, so a file past the limit is not registered.
-    if (!isSupportedFontFile(path) || FontFace::faceCountInFile(path) > kMaxFacesPerFile)
+    if (!isSupportedFontFile(path) || FontFace::faceCountInFile(path).count > kMaxFacesPerFile)
         return false;
     return Catalogue::shared().registerFile(QFileInfo(path).canonicalFilePath());
 }

@@ -243,6 +243,20 @@ std::function<QStringList(const QString&)> project(std::function<Values()> value
     };
 }
 
+// The fixture project whose font is a collection of `faces` copies of one face, named by no
+// installed font.
+std::function<QStringList(const QString&)> projectWithCollection(quint32 faces)
+{
+    return [faces](const QString& folder) {
+        EXPECT_TRUE(test::writeBytes(folder + QStringLiteral("/faces.ttc"), collectionOfOneFace(faces)));
+        const QByteArray font = "{\"$class\": \"Font\", \"family\": \"Nofont\", \"pointSize\": 32, "
+                                "\"postScriptName\": \"Nofont\", \"file\": \"" + QFile::encodeName(folder) + "/faces.ttc\"}";
+        return project([font] {
+            return Values{{QStringLiteral("currentFontName"), "\"Nofont\""}, {QStringLiteral("currentFont"), font}};
+        })(folder);
+    };
+}
+
 const QString kProject = QStringLiteral("Letterkiln project file '{dir}/project/p.LetterkilnProject' ");
 const QString kNotValid = kProject + QStringLiteral("is not a valid project: ");
 const QString kNotRegular = QStringLiteral(" couldn\u2019t be opened because it is not a regular file.");
@@ -303,16 +317,15 @@ std::vector<BoundsCase> boundsCases()
          .prepare = project([] { return Values{{QStringLiteral("fillType"), "1"}, {QStringLiteral("fillGradient"), gradientOfStops(5000)}}; }),
          .lines = {kNotValid + QStringLiteral("a gradient has 5000 colour stops, more than the 1024 one gradient may hold")}},
         {.name = "collectionOf20000Faces",
-         .prepare = [](const QString& folder) {
-             EXPECT_TRUE(test::writeBytes(folder + QStringLiteral("/faces.ttc"), collectionOfOneFace(20000)));
-             const QByteArray font = "{\"$class\": \"Font\", \"family\": \"Nofont\", \"pointSize\": 32, "
-                                     "\"postScriptName\": \"Nofont\", \"file\": \"" + QFile::encodeName(folder) + "/faces.ttc\"}";
-             return project([font] {
-                 return Values{{QStringLiteral("currentFontName"), "\"Nofont\""}, {QStringLiteral("currentFont"), font}};
-             })(folder);
-         },
+         .prepare = projectWithCollection(20000),
          .lines = {QStringLiteral("Font 'Nofont' missing from system and substitution is not switched on in the project")},
          .errorHas = QStringLiteral("Font file '{dir}/faces.ttc' claims 20000 faces; only the first 256 are read")},
+        // FreeType refuses a collection claiming more faces than its bytes could describe.
+        {.name = "collectionOf70000Faces",
+         .prepare = projectWithCollection(70000),
+         .lines = {QStringLiteral("Font 'Nofont' missing from system and substitution is not switched on in the project")},
+         .errorHas = QStringLiteral("Font file '{dir}/faces.ttc' is not read: it claims 70000 faces, more than a "
+                                    "collection of ")},
         // Every setting in range, but each render would need a gigabyte of layers.
         {.name = "blurOf2040Around12Points",
          .prepare = project([gradient] { return Values{{QStringLiteral("currentFont"), "{\"$class\": \"Font\", \"family\": \"DejaVu Sans\", \"pointSize\": 12, "
