@@ -3,7 +3,28 @@
 #include "export/ControlFileOutput.h"
 #include "export/NumberFormat.h"
 
+#include <QList>
+
 namespace lk {
+
+namespace {
+
+// The letter field has no escapes, and readers parse it their own ways: PixiJS takes a value up to
+// its first '=' and drops every quote, so a letter '"' or '=' would be stored under the empty
+// letter, and line-based readers end the line at a line break. Such a letter is left out, and the
+// readers name the glyph by its id, as they do in files that never carry letters.
+bool readersTakeLetterAsWritten(const QString& letter)
+{
+    for (const char32_t c : letter.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        if (c == U'"' || c == U'=' || category == QChar::Other_Control || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 std::optional<ExportError> QMBMFontExportText::exportWithAttributes(const ExportRecord& record,
                                                                      const QString& /*fileExtension*/)
@@ -11,8 +32,7 @@ std::optional<ExportError> QMBMFontExportText::exportWithAttributes(const Export
     const int padding = record.glyphPadding;
     const int spacing = record.textureAtlasSpacing;
 
-    // Texts are inserted as they are: the layout has no escapes, and readers take the
-    // letter field between its first and last quote. Character ids are Unicode code points,
+    // Texts are inserted as they are: the layout has no escapes. Character ids are Unicode code points,
     // which unicode=1 says (LÖVE refuses an id above 127 in a file that says otherwise).
     QByteArray text = "info face=\"" + record.fontFamilyName.toUtf8() + "\"";
     text += formatC(" size=%1.0f bold=%i italic=%i charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1"
@@ -27,12 +47,17 @@ std::optional<ExportError> QMBMFontExportText::exportWithAttributes(const Export
 
     for (const ExportGlyphEntry& glyph : record.exportGlyphs) {
         text += formatC("char id=%-6i x=%-5.0f y=%-5.0f width=%-5.0f height=%-5.0f xoffset=%-5.0f yoffset=%-5.0f"
-                        " xadvance=%-5.0f page=%-2i chnl=%-2i letter=\"",
+                        " xadvance=%-5.0f page=%-2i chnl=%-2i",
                         int(glyph.charId), asSinglePrecision(glyph.x), asSinglePrecision(glyph.y),
                         asSinglePrecision(glyph.width), asSinglePrecision(glyph.height),
                         asSinglePrecision(glyph.xoffset), double(glyph.yoffset), double(glyph.xadvance), glyph.page,
                         glyph.chnl);
-        text += glyph.letter.toUtf8() + "\"\n";
+        if (readersTakeLetterAsWritten(glyph.letter))
+            text += " letter=\"" + glyph.letter.toUtf8() + "\"";
+        else
+            while (text.endsWith(' ')) // the channel's padding, which nothing follows now
+                text.chop(1);
+        text += '\n';
     }
 
     if (record.kerning) {

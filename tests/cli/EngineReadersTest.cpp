@@ -303,5 +303,46 @@ TEST_F(EngineReaders, loveDrawsEachGlyphAndTheLineWhereTheFileSays)
     EXPECT_FALSE(QImage(linePicture).isNull());
 }
 
+// PixiJS finds a glyph by its letter, the text it sets, so every character must come back under its
+// own letter, the double quote and the equals sign among them, from the text file as from the XML.
+TEST(EngineReaderLetters, pixiFindsEveryCharacterUnderItsOwnLetter)
+{
+    QString characters;
+    for (char16_t c = 0x21; c <= 0x7E; ++c)
+        characters += QChar(c);
+    for (char16_t c = 0xA1; c <= 0xFF; ++c)
+        characters += QChar(c);
+    QTemporaryDir folder;
+    const std::pair<const char*, const char*> exports[] = {{"PlainText-fnt", "pixi-text"}, {"XML-fnt", "pixi-xml"}};
+    for (const auto& [token, reader] : exports) {
+        SCOPED_TRACE(token);
+        const QString base = folder.filePath(QString::fromUtf8(token));
+        const test::FullResult result =
+            test::runLetterkilnFully({test::endToEndFixture(QStringLiteral("letters.LetterkilnProject")), base,
+                                      QStringLiteral("-fo"), QString::fromUtf8(token), QStringLiteral("-in"), characters},
+                                     folder.path());
+        ASSERT_EQ(result.status, 0) << result.standardOutput.toStdString();
+        std::string failure;
+        const std::optional<QJsonObject> font = jsonObject(
+            run(QStringLiteral("node"),
+                {readersFolder() + QStringLiteral("read-engines.js"), QString::fromUtf8(reader), base + QStringLiteral(".fnt")},
+                &failure),
+            &failure);
+        ASSERT_TRUE(font) << failure;
+
+        QMap<int, QString> letterOfId;
+        for (const QJsonValue& item : font->value(QStringLiteral("chars")).toArray())
+            letterOfId.insert(test::integerOf(item.toObject(), "id"), item.toObject().value(QStringLiteral("letter")).toString());
+        // The glyphs the file lists, the same in both layouts.
+        const FontFacts written = test::parseTextControlFile(test::readBytes(folder.filePath(QStringLiteral("PlainText-fnt.fnt"))));
+        ASSERT_EQ(letterOfId.size(), written.chars.size());
+        ASSERT_TRUE(letterOfId.contains('"') && letterOfId.contains('='));
+        for (const CharFacts& c : written.chars) {
+            const char32_t character = char32_t(c.id);
+            EXPECT_EQ(letterOfId.value(c.id), QString::fromUcs4(&character, 1)) << c.id;
+        }
+    }
+}
+
 } // namespace
 } // namespace lk

@@ -33,7 +33,7 @@ struct FullResult {
 
 // Runs letterkiln in the given folder. With a file-size limit the child cannot write a file
 // past that many bytes, whoever runs the tests (root included): the write fails with EFBIG
-// because SIGXFSZ is ignored, and an ignored signal stays ignored across exec.
+// because the program ignores SIGXFSZ.
 inline FullResult runLetterkilnFully(const QStringList& arguments, const QString& workingDirectory,
                                      std::optional<rlim_t> fileSizeLimit = std::nullopt,
                                      const std::optional<QProcessEnvironment>& environment = std::nullopt)
@@ -45,7 +45,7 @@ inline FullResult runLetterkilnFully(const QStringList& arguments, const QString
     if (fileSizeLimit) {
         const rlim_t limit = *fileSizeLimit;
         process.setChildProcessModifier([limit] {
-            std::signal(SIGXFSZ, SIG_IGN);
+            std::signal(SIGXFSZ, SIG_DFL);
             const rlimit lowered{limit, limit};
             setrlimit(RLIMIT_FSIZE, &lowered);
         });

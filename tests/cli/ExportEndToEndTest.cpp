@@ -210,8 +210,9 @@ void expectSameFont(const FontFacts& read, const FontFacts& expected, const Form
         EXPECT_PRED3(test::agrees, e.xadvance, r.xadvance, truncates);
         EXPECT_EQ(r.page, 0);
         EXPECT_EQ(r.chnl, 0);
+        // The text file leaves out a letter some readers would misread; Lua keeps every letter.
         if (lua) {
-            EXPECT_EQ(r.letter, e.letter);
+            EXPECT_EQ(r.letter, e.letter.isEmpty() ? QString(QChar(char16_t(e.id))) : e.letter);
         }
     }
     ASSERT_TRUE(read.kernings.has_value());
@@ -230,8 +231,9 @@ TEST_F(ExportedFormats, textControlFileHoldsTheWholeSet)
     EXPECT_EQ(facts.page, QStringLiteral("B.png"));
     ASSERT_EQ(facts.count, kIncluded.size());
     ASSERT_EQ(facts.chars.size(), kIncluded.size());
-    // Ascending character code; the letters are written as they are, the spaces as a word.
-    const QStringList letters = {"space", "\"", "&", "<", "A", "A", "T", "V", "W", "\\", "o", "space"};
+    // Ascending character code; the letters are written as they are, the spaces as a word, and the
+    // double quote not at all (readers would take it for the end of the field).
+    const QStringList letters = {"space", "", "&", "<", "A", "A", "T", "V", "W", "\\", "o", "space"};
     const QList<int> codes = {32, 34, 38, 60, 65, 65, 84, 86, 87, 92, 111, 160};
     for (qsizetype i = 0; i < facts.chars.size(); ++i) {
         EXPECT_EQ(facts.chars[i].id, codes[i]);

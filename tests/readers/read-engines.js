@@ -2,7 +2,7 @@
 // tool chains, and prints what each read in one shape, so that every reader can be held
 // against every other:
 //   {face, size, unicode?, lineHeight, base?, page?, chars: [{id, x, y, width, height, xoffset, yoffset,
-//    xadvance}], kernings: [{first, second, amount}]}
+//    xadvance, letter?}], kernings: [{first, second, amount}]}
 // with the chars in ascending id and the pairs in ascending (first, second). A field the reader
 // does not give is left out; a pair whose glyph the reader does not know has first or second null.
 //   node read-engines.js <reader> <file>
@@ -41,7 +41,8 @@ function fromParseBMFont(font) {
   };
 }
 
-// PixiJS keys its glyphs by letter and keeps each pair on its second glyph, under the first's letter.
+// PixiJS keys its glyphs by letter, the key text is set with, and keeps each pair on its second
+// glyph, under the first's letter.
 function fromPixi(font) {
   const glyphs = Object.entries(font.chars);
   const idOfLetter = new Map(glyphs.map(([letter, c]) => [letter, c.id]));
@@ -57,8 +58,8 @@ function fromPixi(font) {
     base: font.lineHeight - font.baseLineOffset,
     page: font.pages[0] && font.pages[0].file,
     chars: glyphs
-      .map(([, c]) => ({ id: c.id, x: c.x, y: c.y, width: c.width, height: c.height, xoffset: c.xOffset,
-                         yoffset: c.yOffset, xadvance: c.xAdvance }))
+      .map(([letter, c]) => ({ id: c.id, x: c.x, y: c.y, width: c.width, height: c.height, xoffset: c.xOffset,
+                               yoffset: c.yOffset, xadvance: c.xAdvance, letter }))
       .sort(byId),
     kernings: kernings.sort(byPair),
   };
