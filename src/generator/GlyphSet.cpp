@@ -84,14 +84,18 @@ void GlyphGenerator::buildGlyphSet(const SettingsDictionary& settings)
 {
     const QVariant stored = settings.value(QStringLiteral("includedGlyphsArray"));
     if (stored.typeId() == QMetaType::QVariantList) {
-        // Stored records are taken as they are: repeats, glyph indices and families included.
+        // Stored records are taken with their glyph indices and families.
         for (const QVariant& item : stored.toList()) {
             if (item.metaType() == QMetaType::fromType<QMIncludedGlyph>())
                 includedGlyphsArray.push_back(item.value<QMIncludedGlyph>());
         }
-        return;
+    } else {
+        includedGlyphsFromString(settings.stringForKey(QStringLiteral("includedGlyphs")));
     }
-    includedGlyphsFromString(settings.stringForKey(QStringLiteral("includedGlyphs")));
+    // A character given twice (a pasted text, an included-glyphs file) is one glyph: a second
+    // record would put a second picture in the atlas and a second record of the character in the
+    // control file.
+    includedGlyphsArray = removeDuplicateGlyphsFrom(includedGlyphsArray);
 }
 
 GlyphGenerator::ResolvedGlyph GlyphGenerator::resolveIncludedGlyph(const QMIncludedGlyph& record) const

@@ -94,8 +94,12 @@ const std::vector<RunCase>& runCases()
         {"substitutionFont", "basic.LetterkilnProject", {"-sfnt", "DejaVu", "Sans", "-v"},
          reportWith([](Report& r) { r.substitutionFont = QStringLiteral("DejaVu Sans"); }).text() + kFinished,
          kTextAtlas},
+        // Each character once: the repeated a, and the e that first came with its accent.
         {"includedText", "basic.LetterkilnProject", {"-in", "abca", "-v"},
-         reportWith([](Report& r) { r.included = QStringLiteral("abca "); r.count = 5; }).text() + kFinished,
+         reportWith([](Report& r) { r.included = QStringLiteral("abc "); r.count = 4; }).text() + kFinished,
+         kTextAtlas},
+        {"includedTextWithAMark", "basic.LetterkilnProject", {"-in", QStringLiteral("e\u0301e"), "-v"},
+         reportWith([](Report& r) { r.included = QStringLiteral("e\u0301\u0301 "); r.count = 3; }).text() + kFinished,
          kTextAtlas},
         {"storedRecordsWin", "saved.LetterkilnProject", {"-v"},
          reportWith([](Report& r) { r.included = QStringLiteral("xy"); }).text() + kFinished, kTextAtlas},

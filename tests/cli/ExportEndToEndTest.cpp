@@ -29,9 +29,9 @@ using test::KerningFacts;
 const QString kProject = test::endToEndFixture(QStringLiteral("letters.LetterkilnProject"));
 const QString kDejaVuSans = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
 
-// The characters of the project's glyph set, in set order, duplicate A included; the
-// command line keeps the set as it is.
-const QString kIncluded = QStringLiteral("AVAWTo\"&<\\ \u00A0");
+// The characters of the project's glyph set, in set order, each once: the project's text
+// names A twice, and a character is one glyph however often it is given.
+const QString kIncluded = QStringLiteral("AVWTo\"&<\\ \u00A0");
 // The characters that have a picture: all but the two spaces.
 const QList<int> kPictured = {34, 38, 60, 65, 84, 86, 87, 92, 111};
 
@@ -233,8 +233,8 @@ TEST_F(ExportedFormats, textControlFileHoldsTheWholeSet)
     ASSERT_EQ(facts.chars.size(), kIncluded.size());
     // Ascending character code; the letters are written as they are, the spaces as a word, and the
     // double quote not at all (readers would take it for the end of the field).
-    const QStringList letters = {"space", "", "&", "<", "A", "A", "T", "V", "W", "\\", "o", "space"};
-    const QList<int> codes = {32, 34, 38, 60, 65, 65, 84, 86, 87, 92, 111, 160};
+    const QStringList letters = {"space", "", "&", "<", "A", "T", "V", "W", "\\", "o", "space"};
+    const QList<int> codes = {32, 34, 38, 60, 65, 84, 86, 87, 92, 111, 160};
     for (qsizetype i = 0; i < facts.chars.size(); ++i) {
         EXPECT_EQ(facts.chars[i].id, codes[i]);
         EXPECT_EQ(facts.chars[i].letter, letters[i]) << codes[i];
@@ -304,7 +304,6 @@ TEST_F(ExportedFormats, formatsOfOneLayoutHoldTheSameBytes)
 // ordered by glyph index pair. FreeType reads the table here, independently of the product.
 struct FontKerning {
     std::map<quint32, KerningFacts> pairs; // by (left glyph << 16 | right glyph)
-    int counted = 0;                       // every non-zero look-up over the set, duplicates included
 };
 
 FontKerning kerningFromTheFont(const QString& characters, double pointSize)
@@ -325,7 +324,6 @@ FontKerning kerningFromTheFont(const QString& characters, double pointSize)
                 const int amount = static_cast<int>(std::trunc(scale * static_cast<float>(kerning.x)));
                 if (amount == 0)
                     continue;
-                ++result.counted;
                 result.pairs[(leftGlyph << 16) | rightGlyph] = {left.unicode(), right.unicode(), amount};
             }
         }
@@ -353,9 +351,8 @@ TEST_F(ExportedFormats, kerningPairsAreTheFontsPairs)
                                  [](const KerningFacts& k) { return k.first == 'A' && k.second == 'V'; });
     ASSERT_NE(av, facts.kernings->end());
     EXPECT_LT(av->amount, 0);
-    // The count counts both A records, so it exceeds the number of pairs written.
-    EXPECT_EQ(facts.kerningCount, font.counted);
-    EXPECT_GT(facts.kerningCount, int(expected.size()));
+    // The count is that of the pairs written.
+    EXPECT_EQ(facts.kerningCount, int(expected.size()));
 }
 
 // ---- The pictures --------------------------------------------------------------------------

@@ -517,10 +517,11 @@ std::vector<HostileCase> projectCases()
          .status = 1,
          .lines = {"The project includes 65537 glyphs, more than the 65536 one run can generate"},
          .files = {}},
-        // Spaces draw nothing, so even with the largest padding they cost no bitmap memory.
+        // The largest set passes the limit. Spaces draw nothing, so even with the largest padding
+        // they cost no bitmap memory, and one space given 65536 times is one glyph.
         {.name = "theLargestSet",
          .settings = {{"includedGlyphs", jsonString(65536, u' ')}, {"glyphPadding", "8192"}},
-         .controlHas = {"chars count=65536"}},
+         .controlHas = {"chars count=1\n"}},
         // A glyph too large for its bitmap is named and left out; the others are generated.
         {.name = "oneGlyphTooLarge",
          .settings = {{"currentFont", fontObject("16384")}, {"includedGlyphs", "\"|.\""}},

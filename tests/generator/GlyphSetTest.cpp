@@ -29,8 +29,9 @@ struct TextCase {
 const std::vector<TextCase>& textCases()
 {
     static const std::vector<TextCase> cases = {
-        // Repeats stay: the generator renders every record it is given.
-        {"repeatsKept", QStringLiteral("aab"), {{"a", 'a'}, {"a", 'a'}, {"b", 'b'}}},
+        // A character given twice is one glyph, also when it first came with a mark.
+        {"repeatsDropped", QStringLiteral("aab"), {{"a", 'a'}, {"b", 'b'}}},
+        {"repeatAfterAMarkDropped", QStringLiteral("e\u0301e"), {{QStringLiteral("e\u0301"), 'e'}, {QStringLiteral("\u0301"), 0x0301}}},
         // A letter with a combining mark: first both units, then the mark alone.
         {"combiningMark", QStringLiteral("e\u0301x"),
          {{QStringLiteral("e\u0301"), 'e'}, {QStringLiteral("\u0301"), 0x0301}, {"x", 'x'}}},
@@ -80,17 +81,18 @@ TEST(GlyphSet, surrogateUnitsHaveNoGlyphAndRenderNothingWithoutSubstitution)
     }
 }
 
-TEST(GlyphSet, storedRecordsAreTakenAsTheyAreAndTheTextIsIgnored)
+TEST(GlyphSet, storedRecordsKeepTheirFieldsWithoutRepeatsAndTheTextIsIgnored)
 {
     const Font font = fontFromFile(test::kDejaVuSansFile, 32);
     SettingsDictionary settings = projectSettings(font);
     settings.setValue(QStringLiteral("includedGlyphs"), QStringLiteral("xyz"));
     const QMIncludedGlyph first{QStringLiteral("a"), 'a', 7, QMFont(QStringLiteral("Elsewhere"))};
     const QMIncludedGlyph second{QStringLiteral("a\u0301"), 'a', 9, QMFont(QStringLiteral("DejaVu Sans"))};
+    const QMIncludedGlyph third{QStringLiteral("b"), 'b', 3, QMFont(QStringLiteral("DejaVu Sans"))};
     settings.setValue(QStringLiteral("includedGlyphsArray"),
-                      QVariantList{QVariant::fromValue(first), QVariant::fromValue(second)});
+                      QVariantList{QVariant::fromValue(first), QVariant::fromValue(second), QVariant::fromValue(third)});
     const GlyphGenerator generator(settings);
-    EXPECT_EQ(generator.includedGlyphsArray, (std::vector<QMIncludedGlyph>{first, second}));
+    EXPECT_EQ(generator.includedGlyphsArray, (std::vector<QMIncludedGlyph>{first, third}));
 }
 
 TEST(GlyphSet, removingDuplicatesKeepsTheFirstRecordOfEachCodeUnit)
@@ -116,7 +118,8 @@ TEST(GlyphSet, anEndlessRunOfCombiningMarksIsCutIntoBoundedSequences)
     SettingsDictionary settings = projectSettings(fontFromFile(test::kDejaVuSansFile, 32));
     settings.setValue(QStringLiteral("includedGlyphs"), text);
     const GlyphGenerator generator(settings);
-    ASSERT_EQ(generator.includedGlyphsArray.size(), size_t(text.size()));
+    // The letter, the mark, and the two halves of the pair: each code unit once.
+    ASSERT_EQ(generator.includedGlyphsArray.size(), 4u);
     for (const QMIncludedGlyph& record : generator.includedGlyphsArray)
         EXPECT_LE(record.character.size(), kMaxComposedSequenceLength);
 }
