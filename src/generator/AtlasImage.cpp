@@ -40,7 +40,7 @@ QImage GlyphGenerator::generateTextureAtlasWithOutline(bool outline) const
     context.setShouldAntialias(true);
     // Only the colour's RGB survives: glyph cells show the background colour only where the
     // renderer filled them (non-transparent glyphs); the gaps stay fully transparent.
-    const Color clearColor = textureAtlasBackgroundColor.value_or(Color::clear()).withAlpha(0);
+    const Color clearColor = renderAttributes.textureAtlasBackgroundColor.withAlpha(0);
     context.fillRectReplacing(Rect(0, 0, drawingSize.width, drawingSize.height), clearColor);
 
     if (outline) {

@@ -102,14 +102,14 @@ ExportGlyphEntry GlyphGenerator::exportGlyphEntry(const GlyphImageView& g, doubl
     float adv = float(xAdvance + double(dA) + double(fontXAdvanceDelta));
     // The glyph images carry the outline and the padding; the advance makes room for them
     // only when the project asks for it. An inside outline needs no room.
-    if (outline && outlineAdjustsMetrics) {
-        if (outlineStyle == 0)
-            adv = float(adv + outlineWidth * 0.5);
-        else if (outlineStyle == 2)
-            adv = float(adv + outlineWidth * 2.0);
+    if (renderAttributes.outline && outlineAdjustsMetrics) {
+        if (renderAttributes.outlineStyle == 0)
+            adv = float(adv + renderAttributes.outlineWidth * 0.5);
+        else if (renderAttributes.outlineStyle == 2)
+            adv = float(adv + renderAttributes.outlineWidth * 2.0);
     }
     if (adjustPaddingMetrics)
-        adv = float(adv + 2.0 * glyphPadding);
+        adv = float(adv + 2.0 * renderAttributes.glyphPadding);
 
     ExportGlyphEntry entry;
     entry.charId = g.source.charID;
@@ -145,7 +145,7 @@ ExportRecord GlyphGenerator::buildExportRecord(const QString& basePath, const st
     record.isBold = (traits & 2u) != 0;
     record.fontFamilyName = currentFont.familyName();
     record.fontPointSize = currentFont.pointSize();
-    record.glyphPadding = glyphPadding;
+    record.glyphPadding = int(renderAttributes.glyphPadding);
     record.textureAtlasSpacing = textureAtlasSpacing;
     record.lineHeight = lineHeight;
     record.base = base();

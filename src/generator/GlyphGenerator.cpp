@@ -181,18 +181,19 @@ QString GlyphGenerator::glyphMemoryRefusal(const GlyphMemoryPlan& plan)
 
 GlyphBitmapRoom GlyphGenerator::glyphBitmapRoom() const
 {
+    const GlyphRenderAttributes& a = renderAttributes;
     GlyphBitmapRoom room;
-    room.padding = glyphPadding;
-    room.outline = outline;
-    room.outlineWidth = outlineWidth;
-    room.outlineStyle = outlineStyle;
-    room.outlineFillType = outlineFillType;
-    room.outlineJoinStyle = outlineJoinStyle;
-    room.outlineMitreLimit = outlineMitreLimit;
-    room.shadow = shadow;
-    room.shadowBlurRadius = shadowBlurRadius;
-    room.shadowOffsetX = shadowOffsetX;
-    room.shadowOffsetY = shadowOffsetY;
+    room.padding = double(a.glyphPadding);
+    room.outline = a.outline;
+    room.outlineWidth = a.outlineWidth;
+    room.outlineStyle = int(a.outlineStyle);
+    room.outlineFillType = int(a.outlineFillType);
+    room.outlineJoinStyle = int(a.outlineJoinStyle);
+    room.outlineMitreLimit = double(a.outlineMitreLimit);
+    room.shadow = a.shadow;
+    room.shadowBlurRadius = a.shadowBlurRadius;
+    room.shadowOffsetX = a.shadowOffsetX;
+    room.shadowOffsetY = a.shadowOffsetY;
     return room;
 }
 
@@ -325,21 +326,28 @@ void GlyphGenerator::readScaledSettings(const SettingsDictionary& settings)
     const auto offset = [&](const char* key) { return roundHalfAwayFromZeroF(length(key)); };
     const auto flag = [&](const char* key) { return settings.boolValueForKey(QLatin1String(key)); };
     const auto integer = [&](const char* key) { return intSetting(settings, QLatin1String(key)); };
-    const auto color = [&](const char* key) { return settings.objectForKey<Color>(QLatin1String(key)); };
+    // An absent colour reads as fully transparent, so whatever it would paint stays invisible.
+    const auto color = [&](const char* key) {
+        const std::optional<Color> value = settings.objectForKey<Color>(QLatin1String(key));
+        if (!value)
+            missingColourKeys.insert(QLatin1String(key));
+        return value.value_or(Color::clear());
+    };
     const auto gradient = [&](const char* key) { return settings.objectForKey<Gradient>(QLatin1String(key)); };
 
+    GlyphRenderAttributes& a = renderAttributes;
     // A negative spacing would pack glyphs over each other and past the atlas's edges.
     textureAtlasSpacing = truncateToInt32(intTimesScale("textureAtlasSpacing", 0, kMaxAtlasSide));
     // Twice the padding counts in a bitmap's side; a negative padding crops the glyph images.
-    glyphPadding = truncateToInt32(intTimesScale("glyphPadding", -kMaxLength / 2, kMaxLength / 2));
+    a.glyphPadding = truncateToInt32(intTimesScale("glyphPadding", -kMaxLength / 2, kMaxLength / 2));
     glyphFixedWidth = truncateToInt32(std::floor(intTimesScale("glyphFixedWidth", -kMaxLength, kMaxLength)));
-    outlineWidth = floatTimesScale("outlineWidth", 0, kMaxLength);
-    outlineSmoothness = floatTimesScale("outlineSmoothness", 0, kMaxFlatness);
+    a.outlineWidth = floatTimesScale("outlineWidth", 0, kMaxLength);
+    a.outlineSmoothness = floatTimesScale("outlineSmoothness", 0, kMaxFlatness);
     // A ratio of lengths (the longest mitre over the line width): the same at every size.
-    outlineMitreLimit = intSetting(settings, QStringLiteral("outlineMitreLimit"), 0, kMaxMitreLimit);
-    shadowBlurRadius = blur("shadowBlurRadius");
-    shadowOffsetX = offset("shadowOffsetX");
-    shadowOffsetY = offset("shadowOffsetY");
+    a.outlineMitreLimit = intSetting(settings, QStringLiteral("outlineMitreLimit"), 0, kMaxMitreLimit);
+    a.shadowBlurRadius = blur("shadowBlurRadius");
+    a.shadowOffsetX = offset("shadowOffsetX");
+    a.shadowOffsetY = offset("shadowOffsetY");
     fontXAdvanceDelta = length("fontXAdvanceDelta");
     fontXOffsetDelta = length("fontXOffsetDelta");
     fontYOffsetDelta = length("fontYOffsetDelta");
@@ -351,47 +359,52 @@ void GlyphGenerator::readScaledSettings(const SettingsDictionary& settings)
     };
     textureAtlasSize = Size{atlasSide("textureAtlasViewSize_width"), atlasSide("textureAtlasViewSize_height")};
     // Any whole number of degrees is a direction, and no integer is too large for a float.
-    fillAngle = float(settings.intValueForKey(QStringLiteral("fillAngle")));
-    outlineAngle = float(settings.intValueForKey(QStringLiteral("outlineAngle")));
+    a.fillAngle = float(settings.intValueForKey(QStringLiteral("fillAngle")));
+    a.outlineAngle = float(settings.intValueForKey(QStringLiteral("outlineAngle")));
 
-    fill = flag("fill");
-    fillType = integer("fillType");
-    fillColor = color("fillColor");
-    fillGradient = gradient("fillGradient");
-    fillImage = settings.objectForKey<Image>(QStringLiteral("fillImage"));
+    a.fill = flag("fill");
+    a.fillType = integer("fillType");
+    a.fillColor = color("fillColor");
+    a.fillGradient = gradient("fillGradient");
+    a.fillImage = settings.objectForKey<Image>(QStringLiteral("fillImage"));
+    if (a.fillImage && a.fillImage->isNull())
+        a.fillImage.reset();
     // 0 or less means curves drawn as exactly as the eye can tell.
-    fillSmoothness = clampedSetting(settings.doubleValueForKey(QStringLiteral("fillSmoothness")), 0, kMaxFlatness);
-    outline = flag("outline");
-    outlineColor = color("outlineColor");
-    outlineFillType = integer("outlineFillType");
-    outlineGradient = gradient("outlineGradient");
-    outlineStyle = integer("outlineStyle");
-    outlineJoinStyle = integer("outlineJoinStyle");
-    shadow = flag("shadow");
-    shadowColor = color("shadowColor");
+    a.fillSmoothness
+        = float(clampedSetting(settings.doubleValueForKey(QStringLiteral("fillSmoothness")), 0, kMaxFlatness));
+    a.outline = flag("outline");
+    a.outlineColor = color("outlineColor");
+    a.outlineFillType = integer("outlineFillType");
+    a.outlineGradient = gradient("outlineGradient");
+    a.outlineStyle = integer("outlineStyle");
+    a.outlineJoinStyle = integer("outlineJoinStyle");
+    a.shadow = flag("shadow");
+    a.shadowColor = color("shadowColor");
 
     // Projects from before the inner shadow had keys of its own kept it in the drop-shadow keys,
     // marked by shadow type 1.
     const bool innerShadowInDropShadowKeys =
-        !settings.contains(QStringLiteral("innerShadow")) && integer("shadowType") == 1 && shadow;
+        !settings.contains(QStringLiteral("innerShadow")) && integer("shadowType") == 1 && a.shadow;
     if (innerShadowInDropShadowKeys) {
-        innerShadow = true;
-        shadow = false;
-        innerShadowBlurRadius = blur("shadowBlurRadius");
-        innerShadowOffsetX = offset("shadowOffsetX");
-        innerShadowOffsetY = offset("shadowOffsetY");
-        innerShadowColor = shadowColor;
+        a.innerShadow = true;
+        a.shadow = false;
+        a.innerShadowBlurRadius = blur("shadowBlurRadius");
+        a.innerShadowOffsetX = offset("shadowOffsetX");
+        a.innerShadowOffsetY = offset("shadowOffsetY");
+        a.innerShadowColor = a.shadowColor;
+        if (missingColourKeys.contains(QStringLiteral("shadowColor")))
+            missingColourKeys.insert(QStringLiteral("innerShadowColor"));
     } else {
-        innerShadow = flag("innerShadow");
-        innerShadowBlurRadius = blur("innerShadowBlurRadius");
-        innerShadowOffsetX = offset("innerShadowOffsetX");
-        innerShadowOffsetY = offset("innerShadowOffsetY");
-        innerShadowColor = color("innerShadowColor");
+        a.innerShadow = flag("innerShadow");
+        a.innerShadowBlurRadius = blur("innerShadowBlurRadius");
+        a.innerShadowOffsetX = offset("innerShadowOffsetX");
+        a.innerShadowOffsetY = offset("innerShadowOffsetY");
+        a.innerShadowColor = color("innerShadowColor");
     }
 
-    textureAntiAliasing = flag("textureAntiAliasing");
-    textureAtlasBackgroundColor = color("textureAtlasBackgroundColor");
-    nonTransparentGlyphs = flag("nonTransparentGlyphs");
+    a.textureAntiAliasing = flag("textureAntiAliasing");
+    a.textureAtlasBackgroundColor = color("textureAtlasBackgroundColor");
+    a.nonTransparentGlyphs = flag("nonTransparentGlyphs");
     fixedWidthGlyphs = flag("fixedWidthGlyphs");
     adjustPaddingMetrics = flag("adjustPaddingMetrics");
     outlineAdjustsMetrics = flag("outlineAdjustsMetrics");
@@ -436,18 +449,18 @@ void GlyphGenerator::printVerboseReport() const
     report += QStringLiteral("----------------------------------------------\n");
     // A colour the project lacks reads as transparent, so its effect draws nothing at all: a
     // project without its colour keys writes a blank atlas.
+    const GlyphRenderAttributes& a = renderAttributes;
     const struct {
         bool drawn;
-        bool present;
         const char* key;
     } colours[] = {
-        {fill && fillType == 0, fillColor.has_value(), "fillColor"},
-        {outline && outlineFillType == 0, outlineColor.has_value(), "outlineColor"},
-        {shadow, shadowColor.has_value(), "shadowColor"},
-        {innerShadow, innerShadowColor.has_value(), "innerShadowColor"},
+        {a.fill && a.fillType == 0, "fillColor"},
+        {a.outline && a.outlineFillType == 0, "outlineColor"},
+        {a.shadow, "shadowColor"},
+        {a.innerShadow, "innerShadowColor"},
     };
     for (const auto& colour : colours) {
-        if (colour.drawn && !colour.present)
+        if (colour.drawn && missingColourKeys.contains(QLatin1String(colour.key)))
             report += QStringLiteral("WARNING: The project has no %1; that effect draws nothing\n")
                           .arg(QLatin1String(colour.key));
     }

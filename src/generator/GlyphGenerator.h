@@ -28,8 +28,10 @@
 #include "project/QMIncludedGlyph.h"
 #include "project/SettingsDictionary.h"
 #include "render/GlyphImageView.h"
+#include "render/GlyphRenderAttributes.h"
 
 #include <QImage>
+#include <QSet>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -91,7 +93,6 @@ public:
     // request that folds into the next fill instead.
     void updateGlyphCache();
     void generateGlyphs();
-    SettingsDictionary renderAttributes() const;
 
     // What a glyph's bitmap adds to its outline's bounds under this run's settings.
     GlyphBitmapRoom glyphBitmapRoom() const;
@@ -141,44 +142,17 @@ public:
     bool kerningAvailable = false;
     bool kerningFromGpos = false; // the table came from GPOS (only with gposKerning on)
 
-    // Settings after their conversions.
+    // Settings after their conversions. The style settings are read once, into what the renderer
+    // takes.
+    GlyphRenderAttributes renderAttributes;
+    // The colour keys the project lacks: the verbose report warns of effects that then draw nothing.
+    QSet<QString> missingColourKeys;
     int textureAtlasSpacing = 0;
-    int glyphPadding = 0;
     int glyphFixedWidth = 0;
-    float outlineWidth = 0;
-    float outlineSmoothness = 0;
-    int outlineMitreLimit = 0;
-    float shadowBlurRadius = 0;
-    float shadowOffsetX = 0;
-    float shadowOffsetY = 0;
-    float innerShadowBlurRadius = 0;
-    float innerShadowOffsetX = 0;
-    float innerShadowOffsetY = 0;
     float fontXAdvanceDelta = 0;
     float fontXOffsetDelta = 0;
     float fontYOffsetDelta = 0;
-    float fillAngle = 0;
-    float outlineAngle = 0;
 
-    bool fill = false;
-    int fillType = 0;
-    std::optional<Color> fillColor;
-    std::optional<Gradient> fillGradient;
-    std::optional<Image> fillImage;
-    double fillSmoothness = 0;
-    bool outline = false;
-    std::optional<Color> outlineColor;
-    int outlineFillType = 0;
-    std::optional<Gradient> outlineGradient;
-    int outlineStyle = 0;
-    int outlineJoinStyle = 0;
-    bool shadow = false;
-    std::optional<Color> shadowColor;
-    bool innerShadow = false;
-    std::optional<Color> innerShadowColor;
-    bool textureAntiAliasing = false;
-    std::optional<Color> textureAtlasBackgroundColor;
-    bool nonTransparentGlyphs = false;
     bool fixedWidthGlyphs = false;
     bool adjustPaddingMetrics = false;
     bool outlineAdjustsMetrics = false;

@@ -2,7 +2,6 @@
 
 #include "platform/Rounding.h"
 #include "platform/WorkerPool.h"
-#include "render/GlyphRenderAttributes.h"
 
 #include <algorithm>
 
@@ -63,65 +62,13 @@ void GlyphGenerator::updateGlyphCache()
     }
 }
 
-SettingsDictionary GlyphGenerator::renderAttributes() const
-{
-    SettingsDictionary attributes;
-    const auto setColor = [&](const char* key, const std::optional<Color>& value) {
-        if (value)
-            attributes.setValue(QLatin1String(key), QVariant::fromValue(*value));
-    };
-    const auto setGradient = [&](const char* key, const std::optional<Gradient>& value) {
-        if (value)
-            attributes.setValue(QLatin1String(key), QVariant::fromValue(*value));
-    };
-
-    attributes.setIntValue(glyphPadding, QStringLiteral("glyphPadding"));
-    attributes.setBoolValue(textureAntiAliasing, QStringLiteral("textureAntiAliasing"));
-    attributes.setBoolValue(fill, QStringLiteral("fill"));
-    attributes.setIntValue(fillType, QStringLiteral("fillType"));
-    attributes.setDoubleValue(fillSmoothness, QStringLiteral("fillSmoothness"));
-    setColor("fillColor", fillColor);
-    setGradient("fillGradient", fillGradient);
-    attributes.setFloatValue(fillAngle, QStringLiteral("fillAngle"));
-    if (fillImage)
-        attributes.setValue(QStringLiteral("fillImage"), QVariant::fromValue(*fillImage));
-
-    attributes.setBoolValue(shadow, QStringLiteral("shadow"));
-    attributes.setFloatValue(shadowOffsetX, QStringLiteral("shadowOffsetX"));
-    attributes.setFloatValue(shadowOffsetY, QStringLiteral("shadowOffsetY"));
-    setColor("shadowColor", shadowColor);
-    attributes.setFloatValue(shadowBlurRadius, QStringLiteral("shadowBlurRadius"));
-
-    attributes.setBoolValue(innerShadow, QStringLiteral("innerShadow"));
-    attributes.setFloatValue(innerShadowBlurRadius, QStringLiteral("innerShadowBlurRadius"));
-    attributes.setFloatValue(innerShadowOffsetX, QStringLiteral("innerShadowOffsetX"));
-    attributes.setFloatValue(innerShadowOffsetY, QStringLiteral("innerShadowOffsetY"));
-    setColor("innerShadowColor", innerShadowColor);
-
-    attributes.setBoolValue(outline, QStringLiteral("outline"));
-    setColor("outlineColor", outlineColor);
-    attributes.setIntValue(outlineFillType, QStringLiteral("outlineFillType"));
-    attributes.setIntValue(outlineStyle, QStringLiteral("outlineStyle"));
-    attributes.setFloatValue(outlineSmoothness, QStringLiteral("outlineSmoothness"));
-    attributes.setIntValue(outlineJoinStyle, QStringLiteral("outlineJoinStyle"));
-    attributes.setIntValue(outlineMitreLimit, QStringLiteral("outlineMitreLimit"));
-    attributes.setFloatValue(outlineWidth, QStringLiteral("outlineWidth"));
-    setGradient("outlineGradient", outlineGradient);
-    attributes.setFloatValue(outlineAngle, QStringLiteral("outlineAngle"));
-
-    setColor("textureAtlasBackgroundColor", textureAtlasBackgroundColor);
-    attributes.setBoolValue(nonTransparentGlyphs, QStringLiteral("nonTransparentGlyphs"));
-    return attributes;
-}
-
 void GlyphGenerator::generateGlyphs()
 {
     // Each record renders only itself from the shared, read-only attributes, so the records spread
     // over the workers and every result stays in its own record, in set order.
     // Only as many glyphs render side by side as the glyph memory has room for.
-    const GlyphRenderAttributes attributes = GlyphRenderAttributes::fromDictionary(renderAttributes());
     forEachIndexInParallel(qsizetype(glyphArray.size()), std::max(glyphMemoryPlan().workers, 1),
-                           [&](qsizetype i) { renderGlyphRecord(*glyphArray[size_t(i)], attributes); });
+                           [&](qsizetype i) { renderGlyphRecord(*glyphArray[size_t(i)], renderAttributes); });
 
     maxGlyphWidth = 0;
     for (const std::unique_ptr<GlyphImageView>& record : glyphArray) {

@@ -357,7 +357,7 @@ void DocumentGlyphCache::startRender()
         if (plan.workers == 0) {
             batch->refusal = GlyphGenerator::glyphMemoryRefusal(plan);
         } else {
-            const GlyphRenderAttributes attributes = GlyphRenderAttributes::fromDictionary(generator.renderAttributes());
+            const GlyphRenderAttributes& attributes = generator.renderAttributes;
             batch->rendered.resize(list.size());
             forEachIndexInParallel(m_renderWorkers, qsizetype(list.size()), plan.workers, [&](qsizetype i) {
                 // The cache outlives this job (its destructor waits for it), so the counter is safe to read.

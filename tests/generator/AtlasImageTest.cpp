@@ -31,7 +31,7 @@ bool insideAnyFrame(const GlyphGenerator& generator, int x, int yUp)
 std::unique_ptr<GlyphGenerator> twoGlyphAtlas(Color background)
 {
     auto generator = test::makeGenerator();
-    generator->textureAtlasBackgroundColor = background;
+    generator->renderAttributes.textureAtlasBackgroundColor = background;
     generator->textureAtlasSpacing = 2;
     generator->textureAtlasSize = Size{64, 32};
     paintRecord(addRecord(*generator, 'A', 10, 20), QColor(255, 0, 0));

@@ -46,7 +46,7 @@ protected:
 
 TEST_F(ExportRecordTest, FontFactsAtlasAndFileNames)
 {
-    generator->glyphPadding = 2;
+    generator->renderAttributes.glyphPadding = 2;
     generator->textureAtlasSpacing = 3;
     generator->textureAtlasSize = Size{153.6, 80};
     placedGlyph(*generator, 'b');
@@ -167,11 +167,11 @@ TEST_P(ExportRecordAdvance, MakesRoomForOutlineAndPaddingWhenAsked)
     GlyphImageView& record = placedGlyph(*generator, 'A');
     record.adjustments.xAdvanceDelta = 1;
     generator->fontXAdvanceDelta = 0.5f;
-    generator->outline = c.outline;
+    generator->renderAttributes.outline = c.outline;
     generator->outlineAdjustsMetrics = c.outlineAdjustsMetrics;
-    generator->outlineStyle = c.outlineStyle;
-    generator->outlineWidth = 3;
-    generator->glyphPadding = 2;
+    generator->renderAttributes.outlineStyle = c.outlineStyle;
+    generator->renderAttributes.outlineWidth = 3;
+    generator->renderAttributes.glyphPadding = 2;
     generator->adjustPaddingMetrics = c.adjustPaddingMetrics;
     EXPECT_EQ(build().exportGlyphs.at(0).xadvance, c.expected);
 }

@@ -102,13 +102,13 @@ TEST_P(GeneratorSize, scalesThePixelSettings)
     EXPECT_EQ(g.currentFont.pointSize(), e.fontPointSize);
     EXPECT_EQ(g.currentFont.postScriptName(), QStringLiteral("DejaVuSans"));
     EXPECT_EQ(g.textureAtlasSpacing, e.spacing);
-    EXPECT_EQ(g.glyphPadding, e.padding);
+    EXPECT_EQ(g.renderAttributes.glyphPadding, e.padding);
     EXPECT_EQ(g.glyphFixedWidth, e.fixedWidth);
-    EXPECT_FLOAT_EQ(g.outlineWidth, e.outlineWidth);
-    EXPECT_EQ(g.outlineMitreLimit, e.mitreLimit);
-    EXPECT_EQ(g.shadowBlurRadius, e.blur);
-    EXPECT_EQ(g.shadowOffsetX, e.offsetX);
-    EXPECT_EQ(g.shadowOffsetY, e.offsetY);
+    EXPECT_FLOAT_EQ(g.renderAttributes.outlineWidth, e.outlineWidth);
+    EXPECT_EQ(g.renderAttributes.outlineMitreLimit, e.mitreLimit);
+    EXPECT_EQ(g.renderAttributes.shadowBlurRadius, e.blur);
+    EXPECT_EQ(g.renderAttributes.shadowOffsetX, e.offsetX);
+    EXPECT_EQ(g.renderAttributes.shadowOffsetY, e.offsetY);
     EXPECT_FLOAT_EQ(g.fontXAdvanceDelta, e.advanceDelta);
     EXPECT_FLOAT_EQ(float(g.textureAtlasSize.width), float(e.atlasSize.width));
     EXPECT_FLOAT_EQ(float(g.textureAtlasSize.height), float(e.atlasSize.height));
@@ -130,14 +130,14 @@ TEST(GeneratorSettings, negativeWidthsAndBlursBecomeZeroAndAnglesAreNeverScaled)
     settings.setDoubleValue(3, QStringLiteral("fillSmoothness"));
     settings.setIntValue(16, QStringLiteral("newFontSize"));
     const GlyphGenerator g(settings);
-    EXPECT_EQ(g.outlineWidth, 0);
-    EXPECT_EQ(g.outlineSmoothness, 0);
-    EXPECT_EQ(g.outlineMitreLimit, 0);
-    EXPECT_EQ(g.innerShadowBlurRadius, 0);
-    EXPECT_EQ(g.innerShadowOffsetX, -3); // -2.5 away from zero
-    EXPECT_EQ(g.fillAngle, 90);
-    EXPECT_EQ(g.outlineAngle, 2);
-    EXPECT_EQ(g.fillSmoothness, 3);
+    EXPECT_EQ(g.renderAttributes.outlineWidth, 0);
+    EXPECT_EQ(g.renderAttributes.outlineSmoothness, 0);
+    EXPECT_EQ(g.renderAttributes.outlineMitreLimit, 0);
+    EXPECT_EQ(g.renderAttributes.innerShadowBlurRadius, 0);
+    EXPECT_EQ(g.renderAttributes.innerShadowOffsetX, -3); // -2.5 away from zero
+    EXPECT_EQ(g.renderAttributes.fillAngle, 90);
+    EXPECT_EQ(g.renderAttributes.outlineAngle, 2);
+    EXPECT_EQ(g.renderAttributes.fillSmoothness, 3);
 }
 
 struct ShadowCase {
@@ -169,19 +169,19 @@ TEST_P(OlderInnerShadow, comesFromTheDropShadowKeysOnlyWithoutAnInnerShadowKey)
     settings.setValue(QStringLiteral("innerShadowColor"), QVariant::fromValue(Color{0, 0, 1, 1}));
 
     const GlyphGenerator g(settings);
-    EXPECT_EQ(g.shadow, c.expectShadow);
-    EXPECT_EQ(g.innerShadow, c.expectInner);
-    EXPECT_EQ(g.innerShadowOffsetY, c.expectInnerOffsetY);
+    EXPECT_EQ(g.renderAttributes.shadow, c.expectShadow);
+    EXPECT_EQ(g.renderAttributes.innerShadow, c.expectInner);
+    EXPECT_EQ(g.renderAttributes.innerShadowOffsetY, c.expectInnerOffsetY);
     const bool fromDropShadow = c.expectInnerOffsetY == -3;
     if (fromDropShadow) {
-        EXPECT_EQ(g.innerShadowBlurRadius, 3); // 2.5 away from zero
-        EXPECT_EQ(g.innerShadowOffsetX, 2);
-        EXPECT_EQ(g.innerShadowColor, (Color{1, 0, 0, 1}));
+        EXPECT_EQ(g.renderAttributes.innerShadowBlurRadius, 3); // 2.5 away from zero
+        EXPECT_EQ(g.renderAttributes.innerShadowOffsetX, 2);
+        EXPECT_EQ(g.renderAttributes.innerShadowColor, (Color{1, 0, 0, 1}));
     } else {
-        EXPECT_EQ(g.innerShadowColor, (Color{0, 0, 1, 1}));
+        EXPECT_EQ(g.renderAttributes.innerShadowColor, (Color{0, 0, 1, 1}));
     }
     // The drop-shadow values are read either way: the published offsets include their room.
-    EXPECT_EQ(g.shadowOffsetY, -3);
+    EXPECT_EQ(g.renderAttributes.shadowOffsetY, -3);
 }
 
 INSTANTIATE_TEST_SUITE_P(, OlderInnerShadow,
@@ -337,7 +337,7 @@ TEST(GlyphCache, aPictureEntryWithoutAPictureLeavesTheGlyphRendered)
     EXPECT_FALSE(generator.glyphArray[0]->render.image.isNull());
 }
 
-TEST(RenderAttributes, carryTheGeneratorValuesUnderTheRendererKeys)
+TEST(RenderAttributes, holdTheGeneratorsReadingOfTheStyleSettings)
 {
     SettingsDictionary settings = projectSettings(fontFromFile(test::kDejaVuSansFile, 32));
     settings.setIntValue(16, QStringLiteral("newFontSize"));
@@ -348,31 +348,24 @@ TEST(RenderAttributes, carryTheGeneratorValuesUnderTheRendererKeys)
     settings.setBoolValue(true, QStringLiteral("outline"));
     const Gradient gradient({{0, Color::white()}, {1, Color::black()}});
     settings.setValue(QStringLiteral("outlineGradient"), QVariant::fromValue(gradient));
+    settings.setValue(QStringLiteral("fillImage"), QVariant::fromValue(Image()));
     const GlyphGenerator g(settings);
-    const SettingsDictionary attributes = g.renderAttributes();
+    const GlyphRenderAttributes& attributes = g.renderAttributes;
 
-    EXPECT_EQ(attributes.value(QStringLiteral("glyphPadding")).typeId(), QMetaType::LongLong);
-    EXPECT_EQ(attributes.value(QStringLiteral("fillAngle")).typeId(), QMetaType::Float);
-    EXPECT_EQ(attributes.value(QStringLiteral("innerShadowOffsetX")).typeId(), QMetaType::Float);
-    EXPECT_EQ(attributes.value(QStringLiteral("shadow")).typeId(), QMetaType::Bool);
-    EXPECT_EQ(attributes.intValueForKey(QStringLiteral("glyphPadding")), 2);
-    EXPECT_EQ(attributes.floatValueForKey(QStringLiteral("shadowOffsetX")), 2);
-    EXPECT_EQ(attributes.floatValueForKey(QStringLiteral("fillAngle")), 45);
-    EXPECT_EQ(attributes.intValueForKey(QStringLiteral("outlineStyle")), 2);
-    EXPECT_TRUE(attributes.boolValueForKey(QStringLiteral("outline")));
-    EXPECT_EQ(attributes.objectForKey<Color>(QStringLiteral("fillColor")), Color::white());
-    EXPECT_EQ(attributes.objectForKey<Color>(QStringLiteral("textureAtlasBackgroundColor")), Color::clear());
-    EXPECT_EQ(attributes.objectForKey<Gradient>(QStringLiteral("outlineGradient")), gradient);
-    // What the project does not have is not passed on.
-    for (const char* absent : {"fillGradient", "fillImage", "innerShadowColor"})
-        EXPECT_FALSE(attributes.contains(QLatin1String(absent))) << absent;
-    const QStringList expectedKeys = {
-        "fill", "fillAngle", "fillColor", "fillSmoothness", "fillType", "glyphPadding", "innerShadow",
-        "innerShadowBlurRadius", "innerShadowOffsetX", "innerShadowOffsetY", "nonTransparentGlyphs", "outline",
-        "outlineAngle", "outlineColor", "outlineFillType", "outlineGradient", "outlineJoinStyle",
-        "outlineMitreLimit", "outlineSmoothness", "outlineStyle", "outlineWidth", "shadow", "shadowBlurRadius",
-        "shadowColor", "shadowOffsetX", "shadowOffsetY", "textureAntiAliasing", "textureAtlasBackgroundColor"};
-    EXPECT_EQ(attributes.map().keys(), expectedKeys);
+    // Lengths at the generation size, halved with the font.
+    EXPECT_EQ(attributes.glyphPadding, 2);
+    EXPECT_EQ(attributes.shadowOffsetX, 2);
+    EXPECT_EQ(attributes.fillAngle, 45);
+    EXPECT_EQ(attributes.outlineStyle, 2);
+    EXPECT_TRUE(attributes.outline);
+    EXPECT_EQ(attributes.fillColor, Color::white());
+    EXPECT_EQ(attributes.textureAtlasBackgroundColor, Color::clear());
+    EXPECT_EQ(attributes.outlineGradient, gradient);
+    // What the project does not have reads as nothing: no gradient, no picture (an empty one
+    // neither), a transparent colour.
+    EXPECT_FALSE(attributes.fillGradient);
+    EXPECT_FALSE(attributes.fillImage);
+    EXPECT_EQ(attributes.innerShadowColor, Color::clear());
 }
 
 } // namespace
