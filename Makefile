@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build demo run screenshot test bench fuzz test-sanitize clean
+.PHONY: all deps build demo run screenshot test bench fuzz test-sanitize package package-check clean
 
 all: build
 
@@ -48,6 +48,16 @@ fuzz: deps
 	@CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DLETTERKILN_FUZZ=ON -DLETTERKILN_TESTS=OFF >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
 	@BUILD=build-fuzz fuzz/run-all -t $(FUZZ_SECONDS)
+
+# A Debian package of the program: $(BUILD)/letterkiln_<version>-<build>_<arch>.deb.
+package: build
+	@rm -f $(BUILD)/letterkiln_*.deb
+	@cd $(BUILD) && cpack -G DEB
+	@ls -l $(BUILD)/letterkiln_*.deb
+
+# The package installed into a clean Debian 12 root and used there (minutes; root; the network).
+package-check: package
+	@tools/package-check $(BUILD)
 
 clean:
 	rm -rf build build-* out

@@ -1,5 +1,7 @@
 #include "platform/ApplicationInfo.h"
 
+#include "platform/Resources.h"
+
 #include <QDate>
 
 namespace lk {
@@ -33,9 +35,11 @@ QString makerWebAddress()
     return QStringLiteral(LETTERKILN_MAKER_URL);
 }
 
-QString helpPageAddress()
+QUrl helpPage(const QString& configuredAddress)
 {
-    return QStringLiteral(LETTERKILN_HELP_URL);
+    if (!configuredAddress.isEmpty())
+        return QUrl(configuredAddress);
+    return QUrl::fromLocalFile(resourcePath(QStringLiteral("docs/manual/index.html")));
 }
 
 QString supportMailAddress()

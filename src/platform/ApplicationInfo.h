@@ -4,6 +4,7 @@
 // address, help page and support address are configuration values of the build.
 
 #include <QString>
+#include <QUrl>
 
 namespace lk {
 
@@ -24,7 +25,9 @@ QString longVersion(const BundleInformation& bundle = applicationBundle());
 QString noticeLine(int year = 0);
 
 QString makerWebAddress();
-QString helpPageAddress();
+// The page Help opens: the build's configured help address when it has one, else the first
+// page of the manual installed with the program.
+QUrl helpPage(const QString& configuredAddress = QStringLiteral(LETTERKILN_HELP_URL));
 QString supportMailAddress();
 
 } // namespace lk

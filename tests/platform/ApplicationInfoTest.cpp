@@ -1,5 +1,7 @@
 #include "platform/ApplicationInfo.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,6 +20,15 @@ TEST(ApplicationInfo, NoticeLineCarriesTheYearAndTheMaker)
 {
     EXPECT_EQ(lk::noticeLine(2031), QStringLiteral("(c)2031 " LETTERKILN_MAKER_NAME ", " LETTERKILN_MAKER_URL));
     EXPECT_EQ(lk::noticeLine(987), QStringLiteral("(c)0987 " LETTERKILN_MAKER_NAME ", " LETTERKILN_MAKER_URL));
+}
+
+TEST(ApplicationInfo, HelpOpensTheConfiguredPageElseTheManual)
+{
+    EXPECT_EQ(lk::helpPage(QStringLiteral("https://example.org/help")), QUrl(QStringLiteral("https://example.org/help")));
+    const QUrl manual = lk::helpPage(QString());
+    ASSERT_TRUE(manual.isLocalFile()) << manual.toString().toStdString();
+    EXPECT_TRUE(manual.path().endsWith(QStringLiteral("/docs/manual/index.html"))) << manual.path().toStdString();
+    EXPECT_TRUE(QFileInfo(manual.toLocalFile()).isFile()) << manual.path().toStdString();
 }
 
 } // namespace

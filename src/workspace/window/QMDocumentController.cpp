@@ -205,7 +205,7 @@ void QMDocumentController::clearRecentFiles()
 
 void QMDocumentController::openHelpURL()
 {
-    QDesktopServices::openUrl(QUrl(helpPageAddress()));
+    QDesktopServices::openUrl(helpPage());
 }
 
 void QMDocumentController::showFeedbackDialog()

@@ -3,8 +3,10 @@
 #include "workspace/window/WindowDriving.h"
 
 #include "platform/ApplicationInfo.h"
+#include "platform/Resources.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -30,23 +32,30 @@ private Q_SLOTS:
     void init()
     {
         m_opened.urls.clear();
-        for (const char* scheme : {"https", "http", "mailto"})
+        for (const char* scheme : {"https", "http", "mailto", "file"})
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_opened, "open");
     }
     void cleanup()
     {
-        for (const char* scheme : {"https", "http", "mailto"})
+        for (const char* scheme : {"https", "http", "mailto", "file"})
             QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
         test::closeAllWindowsUnsaved();
     }
 
-    void helpAndFeedbackOpenTheHelpPageAndAMail()
+    void helpOpensTheManualAndFeedbackAMail()
     {
         MainWindow* window = test::openProjectWindow(test::workspaceFixture(QStringLiteral("letters.LetterkilnProject")));
         QVERIFY(test::chooseMenuItem(window, window->actions().help));
         QVERIFY(test::chooseMenuItem(window, window->actions().sendFeedback));
         QCOMPARE(m_opened.urls.size(), 2);
-        QCOMPARE(m_opened.urls[0], QUrl(helpPageAddress()));
+        if (QStringLiteral(LETTERKILN_HELP_URL).isEmpty()) {
+            // A build that names no help page opens the manual beside the program.
+            const QString manual = resourcePath(QStringLiteral("docs/manual/index.html"));
+            QVERIFY(QFileInfo(manual).isFile());
+            QCOMPARE(m_opened.urls[0], QUrl::fromLocalFile(manual));
+        } else {
+            QCOMPARE(m_opened.urls[0], QUrl(QStringLiteral(LETTERKILN_HELP_URL)));
+        }
         const QUrl mail = m_opened.urls[1];
         QCOMPARE(mail.scheme(), QStringLiteral("mailto"));
         QCOMPARE(mail.path(), supportMailAddress());
