@@ -5,6 +5,7 @@
 #include "BenchSupport.h"
 
 #include "platform/Color.h"
+#include "platform/Image.h"
 #include "render/widgets/TextureAtlasView.h"
 #include "workspace/DocumentGlyphCache.h"
 #include "workspace/controls/MagnifyingScrollView.h"
@@ -13,6 +14,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTimer>
 #include <algorithm>
 #include <memory>
@@ -172,6 +175,41 @@ void BM_ResetAllGlyphMetricsRepertoire32(benchmark::State& state)
     state.counters["undo_ms"] = undoMs;
 }
 
+// Autosave of a project of about 26 MB (a fill picture of noise, which PNG cannot shrink): the
+// longest the main thread is kept from turning between the edit and the file being written.
+void BM_AutosaveOf26MBProject(benchmark::State& state)
+{
+    MyDocument document;
+    QImage noise(2200, 2200, QImage::Format_RGBA8888);
+    QRandomGenerator random(7);
+    for (int y = 0; y < noise.height(); ++y)
+        random.fillRange(reinterpret_cast<quint32*>(noise.scanLine(y)), noise.width());
+    document.model().setValue(QStringLiteral("fillImage"), QVariant::fromValue(Image(noise)));
+    const QString path = outputFolder() + QStringLiteral("/autosaved.LetterkilnProject");
+    if (document.saveAs(path)) {
+        state.SkipWithError("the project could not be written");
+        return;
+    }
+    document.windowDidLoad();
+    double longestMs = 0;
+    qint64 padding = 0;
+    for (auto _ : state) {
+        document.model().setValue(QStringLiteral("glyphPadding"), ++padding % 5);
+        QElapsedTimer sinceLastTurn;
+        sinceLastTurn.start();
+        document.autosave();
+        double longest = sinceLastTurn.nsecsElapsed() / 1e6;
+        while (document.isEdited()) {
+            sinceLastTurn.restart();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            longest = std::max(longest, sinceLastTurn.nsecsElapsed() / 1e6);
+        }
+        longestMs = std::max(longestMs, longest);
+    }
+    state.counters["file_MB"] = QFileInfo(path).size() / 1e6;
+    state.counters["main_thread_ms"] = longestMs;
+}
+
 void BM_ChangeToRepaintDefaultProject(benchmark::State& state) { changeToRepaint(state, Project::Default); }
 void BM_ChangeToRepaintRepertoire32(benchmark::State& state) { changeToRepaint(state, Project::Repertoire); }
 void BM_BurstOfFiftyDefaultProject(benchmark::State& state) { burstOfFifty(state, Project::Default); }
@@ -179,6 +217,7 @@ void BM_BurstOfFiftyRepertoire32(benchmark::State& state) { burstOfFifty(state, 
 
 } // namespace
 
+BENCHMARK(BM_AutosaveOf26MBProject)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_ChangeToRepaintDefaultProject)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ChangeToRepaintRepertoire32)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BurstOfFiftyDefaultProject)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);

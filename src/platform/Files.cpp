@@ -56,8 +56,17 @@ std::optional<QString> writeFileAtomically(const QString& path, const QByteArray
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
     // QSaveFile::commit() does not report a failed flush of its buffer (a full disk), so the
-    // bytes are flushed and checked here before the temporary file may replace the target.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
+    // bytes are flushed and checked here before the temporary file may replace the target. A disk
+    // that fills up first takes part of a write and says nothing ("Unknown error"); writing on
+    // (the rest of the bytes, the rest of the buffer) until a write fails gives the system's reason.
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 step = file.write(bytes.constData() + written, bytes.size() - written);
+        if (step <= 0)
+            break;
+        written += step;
+    }
+    if (written != bytes.size() || !(file.flush() || file.flush())) {
         const QString error = file.errorString();
         file.cancelWriting();
         return error;

@@ -139,8 +139,13 @@ void MyDocument::setViewingMode(bool viewingMode)
 
 QByteArray MyDocument::dataOfType()
 {
+    return projectData(settingsAsSaved());
+}
+
+SettingsDictionary MyDocument::settingsAsSaved()
+{
     withoutUndoRegistration([this] { Q_EMIT refreshBeforeSave(); });
-    return projectData(m_model.modelDictionary());
+    return m_model.modelDictionary();
 }
 
 std::optional<QString> MyDocument::writeTo(const QString& path)

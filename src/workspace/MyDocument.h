@@ -81,6 +81,9 @@ public:
 
     // The file's bytes: the stored values refreshed first (undo registration off), then archived.
     QByteArray dataOfType();
+    // The settings as they are saved, refreshed the same way: a copy that costs no more than
+    // its top level (values are shared until changed), so a worker may archive it.
+    SettingsDictionary settingsAsSaved();
     // Each returns the error's description; on failure the file on disk and the edited state stay.
     std::optional<QString> save();
     std::optional<QString> saveAs(const QString& path);

@@ -27,6 +27,7 @@ void MyDocument::scheduleAutosave()
 }
 
 struct MyDocument::SaveInFlight {
+    SettingsDictionary settings; // archived on the worker
     InPlaceSave save;
     quint64 changeCount = 0;
     InPlaceSaveResult result; // written by the worker before it posts the outcome
@@ -46,10 +47,15 @@ void MyDocument::autosave()
             return;
         }
         auto inFlight = std::make_shared<SaveInFlight>();
-        inFlight->save = InPlaceSave{m_filePath, dataOfType(), m_fileIdentity};
+        // Archiving a project of large pictures takes far longer than a frame: only the copy of
+        // the settings is made here.
+        inFlight->settings = settingsAsSaved();
+        inFlight->save = InPlaceSave{m_filePath, QByteArray(), m_fileIdentity};
         inFlight->changeCount = m_changeCount;
         m_saveInFlight = inFlight;
         m_saveWorker.start([this, inFlight] {
+            inFlight->save.bytes = projectData(inFlight->settings);
+            inFlight->settings = SettingsDictionary();
             inFlight->result = inFlight->save.run();
             // The document waits for this worker before it goes, so it is there to take the outcome.
             QMetaObject::invokeMethod(this, [this] { finishSaveInFlight(); }, Qt::QueuedConnection);

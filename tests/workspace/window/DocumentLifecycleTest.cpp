@@ -10,6 +10,10 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace lk;
@@ -183,6 +187,35 @@ private Q_SLOTS:
         QVERIFY(window->document().isEdited());
         QCOMPARE(window->document().filePath(), path);
         QCOMPARE(bytesOf(path), before);
+    }
+
+    void aFailedWriteIsToldInTheSystemsWords()
+    {
+        // A file-size limit stops the write part-way, as a disk that fills up does; it holds for
+        // every user, root included. The limit lets the earlier version be kept, not the new bytes.
+        const QString path = projectCopy(QStringLiteral("limited.LetterkilnProject"));
+        const QByteArray before = bytesOf(path);
+        MainWindow* window = test::openProjectWindow(path);
+        MyDocument& document = window->document();
+        document.setAutosaveDelay(10);
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit lowered = saved;
+        lowered.rlim_cur = rlim_t(before.size() + 100);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &lowered) == 0);
+        document.model().setValue(QStringLiteral("previewText"), QString(4000, QLatin1Char('w')));
+        const QString autosaveAlert = test::takeAlert(window);
+        const std::optional<QString> saveError = document.save();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+
+        const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+        QVERIFY2(autosaveAlert.contains(reason), qPrintable(autosaveAlert));
+        QVERIFY(saveError);
+        QVERIFY2(saveError->contains(reason), qPrintable(*saveError));
+        QCOMPARE(bytesOf(path), before);
+        QVERIFY(document.isEdited());
     }
 
     void autosaveReplacesTheFileWholeAndKeepsThePreviousOneAsAVersion()
