@@ -4,7 +4,6 @@
 // metric computation beyond rounding or truncating what they read.
 
 #include <QString>
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -30,6 +29,8 @@ struct ExportKerningEntry {
     quint16 first = 0;  // character codes
     quint16 second = 0;
     int value = 0;      // pixels, truncated toward zero
+
+    bool operator==(const ExportKerningEntry&) const = default;
 };
 
 struct ExportRecord {
@@ -48,14 +49,21 @@ struct ExportRecord {
     QString originalFileName;
     int count = 0;
     std::vector<ExportGlyphEntry> exportGlyphs;
-    int kerningPairs = 0; // meaningful only with `kerning`
-    // Keyed by the glyph-index pair (left << 16 | right), so it iterates in the order of the
-    // ten-digit keys. Absent and present-but-empty differ.
-    std::optional<std::map<quint32, ExportKerningEntry>> kerning;
+    // One entry per ordered pair of characters whose glyphs kern, ordered by the pair of glyph
+    // indices (the order of the ten-digit keys), then by the characters. Absent and
+    // present-but-empty differ; the control files' counts are its size.
+    std::optional<std::vector<ExportKerningEntry>> kerning;
     // When set, the control file joins this set of one export's files instead of being written
     // on its own; it reaches its place when the whole set does, after the pictures.
     FileSet* files = nullptr;
 };
+
+// The number of kerning entries as the control files state it: 0 without kerning. The export
+// refuses far fewer entries than an int counts.
+inline int kerningCount(const ExportRecord& record)
+{
+    return record.kerning ? int(record.kerning->size()) : 0;
+}
 
 // A writer's failure: the control file could not be written.
 struct ExportError {

@@ -114,11 +114,10 @@ QByteArray charsBlock(const ExportRecord& record)
     return data;
 }
 
-QByteArray kerningBlock(const std::map<quint32, ExportKerningEntry>& kerning)
+QByteArray kerningBlock(const std::vector<ExportKerningEntry>& kerning)
 {
     QByteArray data;
-    for (const auto& entry : kerning) {
-        const ExportKerningEntry& pair = entry.second;
+    for (const ExportKerningEntry& pair : kerning) {
         appendU32(data, pair.first);
         appendU32(data, pair.second);
         appendU16(data, field16(pair.value));

@@ -61,7 +61,7 @@ std::optional<ExportError> QMBMFontExportLUA::exportWithAttributes(const ExportR
     text += formatC("    padding           = {%i, %i, %i, %i},\n", padding, padding, padding, padding);
     text += formatC("    spacing           = %i,\n", record.textureAtlasSpacing);
     text += formatC("    charsCount        = %i,\n", record.count);
-    text += formatC("    kerningsCounts    = %i,\n", record.kerning ? record.kerningPairs : 0);
+    text += formatC("    kerningsCounts    = %i,\n", kerningCount(record));
     text += "    }\n\n";
 
     text += "Font.common =\n"
@@ -90,8 +90,7 @@ std::optional<ExportError> QMBMFontExportLUA::exportWithAttributes(const ExportR
     if (record.kerning) {
         text += "Font.kerning =\n"
                 "    {\n";
-        for (const auto& entry : *record.kerning) {
-            const ExportKerningEntry& pair = entry.second;
+        for (const ExportKerningEntry& pair : *record.kerning) {
             text += formatC("    {first=%i, second=%i, amount=%1.0f},\n", int(pair.first), int(pair.second),
                             asSinglePrecision(pair.value));
         }

@@ -61,9 +61,8 @@ std::optional<ExportError> QMBMFontExportText::exportWithAttributes(const Export
     }
 
     if (record.kerning) {
-        text += formatC("kernings count=%i\n", record.kerningPairs);
-        for (const auto& entry : *record.kerning) {
-            const ExportKerningEntry& pair = entry.second;
+        text += formatC("kernings count=%i\n", kerningCount(record));
+        for (const ExportKerningEntry& pair : *record.kerning) {
             text += formatC("kerning first=%i second=%i amount=%1.0f\n", int(pair.first), int(pair.second),
                             asSinglePrecision(pair.value));
         }

@@ -79,9 +79,8 @@ void writeKernings(QXmlStreamWriter& xml, const ExportRecord& record)
         return;
     // count is the number of pairs counted, which can exceed the entries kept per key.
     xml.writeStartElement(QStringLiteral("kernings"));
-    xml.writeAttribute(QStringLiteral("count"), integer(record.kerningPairs));
-    for (const auto& entry : *record.kerning) {
-        const ExportKerningEntry& pair = entry.second;
+    xml.writeAttribute(QStringLiteral("count"), integer(kerningCount(record)));
+    for (const ExportKerningEntry& pair : *record.kerning) {
         xml.writeEmptyElement(QStringLiteral("kerning"));
         xml.writeAttribute(QStringLiteral("first"), integer(pair.first));
         xml.writeAttribute(QStringLiteral("second"), integer(pair.second));

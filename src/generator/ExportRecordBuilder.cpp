@@ -4,14 +4,14 @@
 #include "export/ExportRecord.h"
 #include "generator/GlyphGenerator.h"
 #include "generator/GlyphOrder.h"
+#include "generator/SettingLimits.h"
+#include "generator/StandardOutput.h"
 #include "platform/Files.h"
 #include "platform/FontService.h"
 #include "platform/Rounding.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <map>
 #include <vector>
 
 namespace lk {
@@ -26,58 +26,61 @@ unsigned currentFontTraits(const Font& font)
     return named.isNull() ? font.symbolicTraits() : named.symbolicTraits();
 }
 
-struct ExportKerning {
-    int pairs = 0;
-    std::map<quint32, ExportKerningEntry> entries;
-};
-
-// The kerning pairs are defined over every ordered pair (A, B) of exported glyph records in character
-// order, A = B included: the amount under the key of their two glyph indices, truncated, counts when
-// it is not 0 and is stored under that key. A pair naming a glyph the file does not list would make
-// readers fail (Phaser throws) or kern against nothing. Characters that share a glyph share its
-// keys: the counter counts each pair of records, and the entry of a key is the one stored last, that
-// of the last record of each glyph. Walking the table's entries for the glyphs in the set gives the
-// same result at a cost that follows the table instead of the square of the set.
-ExportKerning exportKerningPairs(const std::vector<GlyphImageView*>& exported, const KerningTable& table)
+// The kerning entries: every ordered pair (A, B) of exported characters, A = B included, whose glyphs
+// kern by a whole pixel or more (the amount truncated) is one entry. Characters that share a glyph
+// share its amounts, each pair its own entry. Pairs with a character the file does not list would make
+// readers fail (Phaser throws) or kern against nothing. Walking the table's entries for the glyphs in
+// the set costs what the table holds rather than the square of the set, and gives the entries in the
+// order of the glyph pairs, each glyph's characters in ascending order.
+std::vector<ExportKerningEntry> exportKerningEntries(const std::vector<GlyphImageView*>& exported,
+                                                     const KerningTable& table)
 {
-    struct RecordsOfGlyph {
-        qint64 count = 0;
-        quint16 lastCharID = 0;
-    };
     quint16 highestGlyph = 0;
     for (const GlyphImageView* g : exported)
         highestGlyph = std::max(highestGlyph, g->source.glyph);
-    std::vector<RecordsOfGlyph> byGlyph(size_t(highestGlyph) + 1);
-    for (const GlyphImageView* g : exported) {
-        RecordsOfGlyph& records = byGlyph[g->source.glyph];
-        ++records.count;
-        records.lastCharID = g->source.charID;
-    }
+    // Each glyph's characters, ascending: the exported records come in character order.
+    std::vector<std::vector<quint16>> charactersOfGlyph(size_t(highestGlyph) + 1);
+    for (const GlyphImageView* g : exported)
+        charactersOfGlyph[g->source.glyph].push_back(g->source.charID);
 
-    qint64 pairs = 0;
-    ExportKerning kerning;
-    for (size_t left = 0; left < byGlyph.size(); ++left) {
-        const RecordsOfGlyph& lefts = byGlyph[left];
-        if (lefts.count == 0)
+    struct KernedGlyphs {
+        quint16 left;
+        quint16 right;
+        int amount;
+    };
+    std::vector<KernedGlyphs> kerned;
+    qint64 entries = 0;
+    for (size_t left = 0; left < charactersOfGlyph.size(); ++left) {
+        if (charactersOfGlyph[left].empty())
             continue;
         // The table is ordered by key, so one glyph's entries as the left of a pair lie together.
         for (auto it = table.lower_bound(kerningKey(quint16(left), 0));
              it != table.end() && kerningKeyLeft(it->first) == left; ++it) {
             const quint16 right = kerningKeyRight(it->first);
-            if (right > highestGlyph || byGlyph[right].count == 0)
-                continue;
             const int amount = truncateToInt32(it->second);
-            if (amount == 0)
+            if (right > highestGlyph || charactersOfGlyph[right].empty() || amount == 0)
                 continue;
-            const RecordsOfGlyph& rights = byGlyph[right];
-            pairs += lefts.count * rights.count;
-            kerning.entries.emplace_hint(kerning.entries.end(), it->first,
-                                         ExportKerningEntry{lefts.lastCharID, rights.lastCharID, amount});
+            kerned.push_back({quint16(left), right, amount});
+            entries += qint64(charactersOfGlyph[left].size()) * qint64(charactersOfGlyph[right].size());
         }
     }
-    // Sets with many repeats of one character could count beyond what the control files hold.
-    kerning.pairs = int(std::min<qint64>(pairs, std::numeric_limits<int>::max()));
-    return kerning;
+    if (entries > settingLimits::kMaxKerningEntries) {
+        const QString line = QStringLiteral("The kerning pairs of these characters number %1, more than the %2 one "
+                                            "control file may hold; export without kerning\n")
+                                 .arg(entries)
+                                 .arg(settingLimits::kMaxKerningEntries);
+        printToStandardOutput(line);
+        throw GenerationRefusedError(line.trimmed().toStdString());
+    }
+
+    std::vector<ExportKerningEntry> result;
+    result.reserve(size_t(entries));
+    for (const KernedGlyphs& pair : kerned) {
+        for (const quint16 first : charactersOfGlyph[pair.left])
+            for (const quint16 second : charactersOfGlyph[pair.right])
+                result.push_back(ExportKerningEntry{first, second, pair.amount});
+    }
+    return result;
 }
 
 } // namespace
@@ -173,9 +176,7 @@ ExportRecord GlyphGenerator::buildExportRecord(const QString& basePath, const st
 
     // Fixed-width glyphs have no pairs to kern.
     if (exportKerningInfo && !fixedWidthGlyphs) {
-        ExportKerning kerning = kerningTable ? exportKerningPairs(exported, *kerningTable) : ExportKerning{};
-        record.kerningPairs = kerning.pairs;
-        record.kerning = std::move(kerning.entries);
+        record.kerning = kerningTable ? exportKerningEntries(exported, *kerningTable) : std::vector<ExportKerningEntry>{};
     }
     return record;
 }

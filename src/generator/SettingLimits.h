@@ -32,6 +32,10 @@ inline constexpr double kMaxMitreLimit = 16384;
 // More records than there are UTF-16 code units can only repeat characters; such a set would
 // cost memory for every repeat and could never fit one atlas.
 inline constexpr qsizetype kMaxGlyphSetSize = 65536;
+// Kerning entries of one control file: one per ordered pair of characters whose glyphs kern. Real
+// fonts give a few thousand; characters that share glyphs multiply them, and a font mapping many
+// characters to one self-kerned glyph would give billions.
+inline constexpr qint64 kMaxKerningEntries = 4ll * 1024 * 1024;
 // The glyph memory of one run: the bitmaps it keeps until the atlas is written, and the renders
 // in flight. 256 Mi pixels of 4 bytes, 1 GiB.
 inline constexpr double kMaxGlyphPixelsInAll = 256.0 * 1024 * 1024;

@@ -79,13 +79,10 @@ TEST(BinaryWriter, CharFieldsAreTruncatedSinglePrecisionValuesWrappedToTheirWidt
     }
 }
 
-TEST(BinaryWriter, KerningRecordsFollowTheMapOrderWithTruncatedAmounts)
+TEST(BinaryWriter, KerningRecordsFollowTheRecordsOrderWithTruncatedAmounts)
 {
     ExportRecord record = letterARecord(QString());
-    record.kerning.emplace();
-    (*record.kerning)[kerningKey(36, 57)] = ExportKerningEntry{65, 86, -1};
-    (*record.kerning)[kerningKey(3, 36)] = ExportKerningEntry{32, 65, 300};
-    record.kerningPairs = 7; // not part of this layout
+    record.kerning = {ExportKerningEntry{32, 65, 300}, ExportKerningEntry{65, 86, -1}};
     const QByteArray bytes = writeBinary(record, "BMF", 3);
     EXPECT_EQ(hex(bytes.right(25)), "05 14 00 00 00 "
                                     "20 00 00 00 41 00 00 00 2C 01 "

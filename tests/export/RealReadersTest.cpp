@@ -94,7 +94,7 @@ void expectFontMatchesRecord(const QJsonObject& font, const ExportRecord& record
         EXPECT_EQ(info.value("spacing").toInt(-1), record.textureAtlasSpacing);
         EXPECT_EQ(info.value("file").toString(), record.imageFileName);
         EXPECT_EQ(info.value("charsCount").toInt(-1), record.count);
-        EXPECT_EQ(info.value("kerningsCounts").toInt(-1), record.kerningPairs);
+        EXPECT_EQ(info.value("kerningsCounts").toInt(-1), int(record.kerning->size()));
     } else {
         expectIntegers(info.value("spacing"), record.textureAtlasSpacing, 2);
         EXPECT_EQ(font.value("pages").toArray().at(0).toString(), record.imageFileName);
@@ -131,11 +131,11 @@ void expectFontMatchesRecord(const QJsonObject& font, const ExportRecord& record
     const QJsonArray kernings = font.value(reader.isLua ? "kerning" : "kernings").toArray();
     ASSERT_EQ(size_t(kernings.size()), record.kerning->size());
     qsizetype k = 0;
-    for (const auto& entry : *record.kerning) {
+    for (const ExportKerningEntry& entry : *record.kerning) {
         const QJsonObject read = kernings.at(k++).toObject();
-        EXPECT_EQ(read.value("first").toInt(-1), entry.second.first);
-        EXPECT_EQ(read.value("second").toInt(-1), entry.second.second);
-        EXPECT_EQ(read.value("amount").toInt(), entry.second.value);
+        EXPECT_EQ(read.value("first").toInt(-1), entry.first);
+        EXPECT_EQ(read.value("second").toInt(-1), entry.second);
+        EXPECT_EQ(read.value("amount").toInt(), entry.value);
     }
 }
 

@@ -48,11 +48,6 @@ inline ExportGlyphEntry glyph(quint16 charId, double x, double y, double width, 
     return entry;
 }
 
-inline quint32 kerningKey(quint16 leftGlyphIndex, quint16 rightGlyphIndex)
-{
-    return quint32(leftGlyphIndex) << 16 | rightGlyphIndex;
-}
-
 // Arial 32 with padding 1 and spacing 2 on a 256 x 128 atlas, line height 37, base 29,
 // and the single glyph A at (2, 3), 10 x 12, offsets 0 and 5, advance 11.
 inline ExportRecord letterARecord(const QString& controlFileName)
@@ -75,8 +70,7 @@ inline ExportRecord letterARecord(const QString& controlFileName)
 }
 
 // The letters that need care in some format (space, double quote, ampersand, less-than,
-// backslash), fractional numbers that show each format's rounding, and a kerning map
-// whose counted pairs exceed its entries.
+// backslash), fractional numbers that show each format's rounding, and two kerning pairs.
 inline ExportRecord carefulLettersRecord(const QString& controlFileName)
 {
     ExportRecord record;
@@ -101,10 +95,7 @@ inline ExportRecord carefulLettersRecord(const QString& controlFileName)
         glyph(92, 70, 3, 9, 24, -2.7, 5, 9, QStringLiteral("\\")),
     };
     record.count = int(record.exportGlyphs.size());
-    record.kerning.emplace();
-    (*record.kerning)[kerningKey(36, 3)] = ExportKerningEntry{65, 34, -2};
-    (*record.kerning)[kerningKey(9, 31)] = ExportKerningEntry{38, 60, 1};
-    record.kerningPairs = 3;
+    record.kerning = {ExportKerningEntry{38, 60, 1}, ExportKerningEntry{65, 34, -2}};
     return record;
 }
 

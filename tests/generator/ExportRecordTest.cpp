@@ -204,7 +204,6 @@ TEST_F(ExportRecordTest, FixedWidthCellsAndNoKerning)
     EXPECT_DOUBLE_EQ(entry.xoffset, (24 - 10) * 0.5 + 0.5 + 1);
     EXPECT_EQ(entry.xadvance, 10.0f + 24.0f);
     EXPECT_FALSE(exported.kerning.has_value());
-    EXPECT_EQ(exported.kerningPairs, 0);
 }
 
 TEST_F(ExportRecordTest, ManualPicturesAreExportedAtTheGenerationScale)
@@ -236,7 +235,6 @@ TEST_F(ExportRecordTest, KerningOnlyWhenAskedAndPresentEvenWithoutTable)
     const ExportRecord withoutTable = build();
     ASSERT_TRUE(withoutTable.kerning.has_value());
     EXPECT_TRUE(withoutTable.kerning->empty());
-    EXPECT_EQ(withoutTable.kerningPairs, 0);
 }
 
 TEST_F(ExportRecordTest, KerningAmountsTruncateAndOnlyExportedGlyphsArePaired)
@@ -260,21 +258,12 @@ TEST_F(ExportRecordTest, KerningAmountsTruncateAndOnlyExportedGlyphsArePaired)
     const ExportRecord record = build();
     EXPECT_EQ(record.count, 3);
     ASSERT_TRUE(record.kerning.has_value());
-    const std::map<quint32, ExportKerningEntry>& kerning = *record.kerning;
-    ASSERT_EQ(kerning.size(), 3u);
-    EXPECT_EQ(record.kerningPairs, 3);
-    const ExportKerningEntry av = kerning.at(kerningKey(36, 57));
-    EXPECT_EQ(av.first, 'A');
-    EXPECT_EQ(av.second, 'V');
-    EXPECT_EQ(av.value, -1);
-    EXPECT_EQ(kerning.at(kerningKey(36, 36)).value, 2);
-    EXPECT_EQ(kerning.at(kerningKey(3, 36)).first, 0x20);
-    EXPECT_EQ(kerning.count(kerningKey(57, 36)), 0u);
-    EXPECT_EQ(kerning.count(kerningKey(58, 36)), 0u);
-    EXPECT_EQ(kerning.count(kerningKey(36, 58)), 0u);
+    // In the order of the glyph pairs; 0.8 truncates to nothing, and the thin space and glyph 99
+    // are not in the file.
+    EXPECT_EQ(*record.kerning, (std::vector<ExportKerningEntry>{{0x20, 'A', -5}, {'A', 'A', 2}, {'A', 'V', -1}}));
 }
 
-TEST_F(ExportRecordTest, CharactersSharingAGlyphKeepTheLaterEntryButCountEveryPair)
+TEST_F(ExportRecordTest, CharactersSharingAGlyphEachKeepTheirPairs)
 {
     generator->exportKerningInfo = true;
     // Space and no-break space share glyph 3 in many fonts.
@@ -285,16 +274,9 @@ TEST_F(ExportRecordTest, CharactersSharingAGlyphKeepTheLaterEntryButCountEveryPa
 
     const ExportRecord record = build();
     ASSERT_TRUE(record.kerning.has_value());
-    ASSERT_EQ(record.kerning->size(), 2u);
-    EXPECT_EQ(record.kerningPairs, 4);
-    const ExportKerningEntry spaceA = record.kerning->at(kerningKey(3, 36));
-    EXPECT_EQ(spaceA.first, 0xA0);
-    EXPECT_EQ(spaceA.second, 'A');
-    EXPECT_EQ(spaceA.value, -2);
-    const ExportKerningEntry aSpace = record.kerning->at(kerningKey(36, 3));
-    EXPECT_EQ(aSpace.first, 'A');
-    EXPECT_EQ(aSpace.second, 0xA0);
-    EXPECT_EQ(aSpace.value, -3);
+    // Both blanks before A and after it, each glyph's characters in ascending order.
+    EXPECT_EQ(*record.kerning, (std::vector<ExportKerningEntry>{
+                                   {0x20, 'A', -2}, {0xA0, 'A', -2}, {'A', 0x20, -3}, {'A', 0xA0, -3}}));
 }
 
 } // namespace

@@ -1,7 +1,6 @@
-// The export's kerning pairs against their definition: every ordered pair of exported glyph records
-// in character order looked up in the kerning table. Records that share a glyph (two characters of
-// one glyph, or a character stored twice) are where a shortcut could go wrong: the counter
-// counts each pair of records, and a key keeps the entry of the last records.
+// The export's kerning pairs against their definition: every ordered pair of exported characters
+// looked up in the kerning table by their glyphs, one entry each. Characters that share a glyph (the
+// blanks, the hyphens) and characters stored twice are where a shortcut could go wrong.
 
 #include "generator/AtlasTestSupport.h"
 #include "generator/GeneratorSettingsSupport.h"
@@ -14,22 +13,18 @@
 #include <gtest/gtest.h>
 
 #include <QVariantList>
-#include <limits>
-#include <map>
+#include <algorithm>
+#include <tuple>
 #include <ostream>
 
 namespace lk {
 namespace {
 
-struct Pairs {
-    qint64 counted = 0;
-    std::map<quint32, ExportKerningEntry> entries;
-};
-
-// The definition, one look-up per ordered pair of exported records.
-Pairs everyOrderedPair(const GlyphGenerator& generator)
+// The definition, one look-up per ordered pair of exported records, in the order of the glyph
+// pairs and then of the characters.
+std::vector<ExportKerningEntry> everyOrderedPair(const GlyphGenerator& generator)
 {
-    Pairs pairs;
+    std::vector<std::pair<KerningKey, ExportKerningEntry>> pairs;
     std::vector<GlyphImageView*> exported = glyphsByCharacterCode(generator.glyphArray);
     std::erase_if(exported, [](const GlyphImageView* g) { return !isExported(*g); });
     for (const GlyphImageView* a : exported) {
@@ -37,13 +32,17 @@ Pairs everyOrderedPair(const GlyphGenerator& generator)
             const KerningKey key = kerningKey(a->source.glyph, b->source.glyph);
             const auto found = generator.kerningTable->find(key);
             const int amount = found == generator.kerningTable->end() ? 0 : truncateToInt32(found->second);
-            if (amount == 0)
-                continue;
-            pairs.entries[key] = ExportKerningEntry{a->source.charID, b->source.charID, amount};
-            ++pairs.counted;
+            if (amount != 0)
+                pairs.push_back({key, ExportKerningEntry{a->source.charID, b->source.charID, amount}});
         }
     }
-    return pairs;
+    std::sort(pairs.begin(), pairs.end(), [](const auto& x, const auto& y) {
+        return std::tuple(x.first, x.second.first, x.second.second) < std::tuple(y.first, y.second.first, y.second.second);
+    });
+    std::vector<ExportKerningEntry> entries;
+    for (const auto& pair : pairs)
+        entries.push_back(pair.second);
+    return entries;
 }
 
 QString charactersBetween(char16_t first, char16_t last)
@@ -108,19 +107,17 @@ TEST_P(KerningPairsTest, AreThoseOfEveryOrderedPairOfRecords)
     generator.generateGlyphs();
     ASSERT_TRUE(generator.kerningTable.has_value());
 
-    const Pairs expected = everyOrderedPair(generator);
+    const std::vector<ExportKerningEntry> expected = everyOrderedPair(generator);
     // Otherwise there would be nothing to compare.
-    ASSERT_GT(expected.entries.size(), 100u);
+    ASSERT_GT(expected.size(), 100u);
     const ExportRecord record = generator.buildExportRecord(QStringLiteral("/tmp/k"), QStringLiteral("/tmp/k.fnt"));
     ASSERT_TRUE(record.kerning.has_value());
-    EXPECT_EQ(record.kerningPairs, expected.counted);
-    ASSERT_EQ(record.kerning->size(), expected.entries.size());
-    for (const auto& [key, entry] : expected.entries) {
-        const auto found = record.kerning->find(key);
-        ASSERT_NE(found, record.kerning->end()) << kerningKeyString(key).toStdString();
-        EXPECT_EQ(found->second.first, entry.first) << kerningKeyString(key).toStdString();
-        EXPECT_EQ(found->second.second, entry.second) << kerningKeyString(key).toStdString();
-        EXPECT_EQ(found->second.value, entry.value) << kerningKeyString(key).toStdString();
+    ASSERT_EQ(record.kerning->size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const ExportKerningEntry& e = expected[i];
+        const ExportKerningEntry& written = (*record.kerning)[i];
+        EXPECT_TRUE(written == e) << i << ": " << written.first << " " << written.second << " " << written.value
+                                  << ", expected " << e.first << " " << e.second << " " << e.value;
     }
 }
 
@@ -133,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Fonts, KerningPairsTest,
                                            KerningCase{"LiberationSans64", test::kLiberationSansFile, 64, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(KerningPairs, SharedGlyphsCountEveryPairAndKeepTheLastCharacters)
+TEST(KerningPairs, CharactersSharingAGlyphEachKeepTheirPairs)
 {
     const Font font = test::fontFromFile(test::kLiberationSansFile, 64);
     ASSERT_EQ(font.glyphIndexForCharacter(0x20), font.glyphIndexForCharacter(0xA0));
@@ -145,37 +142,35 @@ TEST(KerningPairs, SharedGlyphsCountEveryPairAndKeepTheLastCharacters)
     generator.generateGlyphs();
     const quint16 a = font.glyphIndexForCharacter('A'), blank = font.glyphIndexForCharacter(0x20);
     // Liberation Sans kerns "A " and " A".
-    ASSERT_NE(truncateToInt32(generator.kerningTable->at(kerningKey(a, blank))), 0);
-    ASSERT_NE(truncateToInt32(generator.kerningTable->at(kerningKey(blank, a))), 0);
+    const int aBlank = truncateToInt32(generator.kerningTable->at(kerningKey(a, blank)));
+    const int blankA = truncateToInt32(generator.kerningTable->at(kerningKey(blank, a)));
+    ASSERT_NE(aBlank, 0);
+    ASSERT_NE(blankA, 0);
 
     const ExportRecord record = generator.buildExportRecord(QStringLiteral("/tmp/k"), QStringLiteral("/tmp/k.fnt"));
-    const ExportKerningEntry& aBlank = record.kerning->at(kerningKey(a, blank));
-    const ExportKerningEntry& blankA = record.kerning->at(kerningKey(blank, a));
-    // Each key is counted for both blanks; the entry names the later one, the no-break space.
-    EXPECT_EQ(record.kerningPairs, 4);
-    EXPECT_EQ(aBlank.first, 'A');
-    EXPECT_EQ(aBlank.second, 0xA0);
-    EXPECT_EQ(blankA.first, 0xA0);
-    EXPECT_EQ(blankA.second, 'A');
+    ASSERT_TRUE(record.kerning.has_value());
+    std::vector<ExportKerningEntry> expected{{0x20, 'A', blankA}, {0xA0, 'A', blankA}};
+    const std::vector<ExportKerningEntry> aFirst{{'A', 0x20, aBlank}, {'A', 0xA0, aBlank}};
+    // In the order of the glyph pairs: the blank's pairs first when its glyph comes before A's.
+    expected.insert(blank < a ? expected.end() : expected.begin(), aFirst.begin(), aFirst.end());
+    EXPECT_EQ(*record.kerning, expected);
 }
 
-TEST(KerningPairs, CounterStopsAtTheLargestNumberTheControlFilesHold)
+TEST(KerningPairs, MoreEntriesThanAControlFileMayHoldRefuseTheRun)
 {
-    // 46341 records of one glyph kerned with itself make more pairs than an int counts.
+    // 2049 characters of one glyph kerned with itself make 2049 x 2049 pairs, past 4 Mi: a font
+    // that maps thousands of characters to one kerned glyph must not fill the memory.
     auto generator = test::makeGenerator();
     generator->exportKerningInfo = true;
     generator->kerningTable = KerningTable{{kerningKey(7, 7), -2.0f}};
-    constexpr int kRecords = 46341;
     const Image picture(QImage(1, 1, QImage::Format_RGBA8888_Premultiplied));
-    for (int i = 0; i < kRecords; ++i) {
-        generator->glyphArray.push_back(std::make_unique<GlyphImageView>(quint16(7), quint16('x'), QStringLiteral("x"),
-                                                                         generator->currentFont));
+    for (char16_t c = 0x4E00; c < 0x4E00 + 2049; ++c) {
+        generator->glyphArray.push_back(
+            std::make_unique<GlyphImageView>(quint16(7), quint16(c), QString(QChar(c)), generator->currentFont));
         generator->glyphArray.back()->render.image = picture;
     }
-    const ExportRecord record = generator->buildExportRecord(QStringLiteral("/tmp/k"), QStringLiteral("/tmp/k.fnt"));
-    EXPECT_EQ(record.kerningPairs, std::numeric_limits<int>::max());
-    ASSERT_EQ(record.kerning->size(), 1u);
-    EXPECT_EQ(record.kerning->at(kerningKey(7, 7)).value, -2);
+    EXPECT_THROW(generator->buildExportRecord(QStringLiteral("/tmp/k"), QStringLiteral("/tmp/k.fnt")),
+                 GenerationRefusedError);
 }
 
 } // namespace
