@@ -8,7 +8,7 @@ const char* const kUsageText =
     "Letterkiln <projectFile> <outputFile> [-fs fontSize] [-rfs relativeSize] [-fo format] [-fnt <fontName> [-v] [-ol] [-su] [-sfnt <fontName] [-in 'abcd...'] [-inf <fileName>]\n"
     "\n"
     "Options:\n"
-    "  -fo format        PlainText-fnt | Binary-fnt | PlainText-txt | XML-fnt | XML-xml | LUA-lua | SKNonRetina-skf | SKRetina-skf | SKRetinaIphone-skf | SKRetinaIpad-skf | AGK-txt\n"
+    "  -fo format        PlainText-fnt | Binary-fnt | PlainText-txt | XML-fnt | XML-xml | LUA-lua | SKNonRetina-skf | SKRetina-skf | SKRetinaIphone-skf | SKRetinaIpad-skf | AGK-txt | JSON-json\n"
     "\n"
     "  -fs fontSize      Font size to be generated. Must be smaller than the font size defined within the project\n"
     "  -rfs relativeSize Relative font size to be generated e.g. 0.5 would generate characters at half the size of the font defined within the project\n"
@@ -30,7 +30,7 @@ const char* const kUsageText =
     "\n";
 
 // In the order the usage text lists them; the numbers are the export types.
-const std::array<FormatToken, 11> kFormatTokens = {{
+const std::array<FormatToken, 12> kFormatTokens = {{
     {"PlainText-fnt", 0},
     {"Binary-fnt", 4},
     {"PlainText-txt", 2},
@@ -42,6 +42,7 @@ const std::array<FormatToken, 11> kFormatTokens = {{
     {"SKRetinaIphone-skf", 8},
     {"SKRetinaIpad-skf", 9},
     {"AGK-txt", 10},
+    {"JSON-json", 11},
 }};
 
 } // namespace lk

@@ -12,6 +12,6 @@ struct FormatToken {
     const char* token; // the "-fo" value, matched case-sensitively
     int exportType;
 };
-extern const std::array<FormatToken, 11> kFormatTokens;
+extern const std::array<FormatToken, 12> kFormatTokens;
 
 } // namespace lk

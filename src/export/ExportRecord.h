@@ -33,6 +33,12 @@ struct ExportKerningEntry {
     bool operator==(const ExportKerningEntry&) const = default;
 };
 
+// The distance field the atlas holds, as engines name it.
+struct ExportDistanceField {
+    QString fieldType; // "sdf", "psdf", "msdf" or "mtsdf"
+    int distanceRange = 0; // pixels
+};
+
 struct ExportRecord {
     bool isItalic = false;
     bool isBold = false;
@@ -49,6 +55,8 @@ struct ExportRecord {
     QString originalFileName;
     int count = 0;
     std::vector<ExportGlyphEntry> exportGlyphs;
+    // Present only for an atlas of distance fields.
+    std::optional<ExportDistanceField> distanceField;
     // One entry per ordered pair of characters whose glyphs kern, ordered by the pair of glyph
     // indices (the order of the ten-digit keys), then by the characters. Absent and
     // present-but-empty differ; the control files' counts are its size.

@@ -42,6 +42,9 @@ std::optional<ExportError> QMBMFontExportText::exportWithAttributes(const Export
     text += formatC("common lineHeight=%1.0f base=%1.0F scaleW=%1.0f scaleH=%1.0f pages=1 packed=0\n",
                     asSinglePrecision(record.lineHeight), asSinglePrecision(record.base),
                     asSinglePrecision(record.scaleW), asSinglePrecision(record.scaleH));
+    if (record.distanceField)
+        text += "distanceField fieldType=" + record.distanceField->fieldType.toUtf8()
+            + formatC(" distanceRange=%i\n", record.distanceField->distanceRange);
     text += "page id=0 file=\"" + record.imageFileName.toUtf8() + "\"\n";
     text += formatC("chars count=%i\n", record.count);
 

@@ -42,6 +42,15 @@ void writeCommon(QXmlStreamWriter& xml, const ExportRecord& record)
     xml.writeAttribute(QStringLiteral("packed"), QStringLiteral("0"));
 }
 
+void writeDistanceField(QXmlStreamWriter& xml, const ExportRecord& record)
+{
+    if (!record.distanceField)
+        return;
+    xml.writeEmptyElement(QStringLiteral("distanceField"));
+    xml.writeAttribute(QStringLiteral("fieldType"), record.distanceField->fieldType);
+    xml.writeAttribute(QStringLiteral("distanceRange"), integer(record.distanceField->distanceRange));
+}
+
 void writePages(QXmlStreamWriter& xml, const ExportRecord& record)
 {
     xml.writeStartElement(QStringLiteral("pages"));
@@ -102,6 +111,7 @@ std::optional<ExportError> QMBMFontExportXML::exportWithAttributes(const ExportR
     xml.writeStartElement(QStringLiteral("font"));
     writeInfo(xml, record);
     writeCommon(xml, record);
+    writeDistanceField(xml, record);
     writePages(xml, record);
     writeChars(xml, record);
     writeKernings(xml, record);

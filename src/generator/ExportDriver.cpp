@@ -5,6 +5,7 @@
 #include "export/ExportRecord.h"
 #include "export/QMBMFontExportAGK.h"
 #include "export/QMBMFontExportBinary.h"
+#include "export/QMBMFontExportJSON.h"
 #include "export/QMBMFontExportLUA.h"
 #include "export/QMBMFontExportText.h"
 #include "export/QMBMFontExportXML.h"
@@ -15,6 +16,7 @@
 #include "platform/FileSet.h"
 #include "platform/Files.h"
 #include "platform/GraphicsContext.h"
+#include "platform/PngEncoder.h"
 #include "platform/Rounding.h"
 #include "platform/WorkerPool.h"
 #include "project/ExportTypes.h"
@@ -55,6 +57,8 @@ std::optional<ExportError> writeControlFile(const ExportRecord& record, int type
         return QMBMFontExportBinary::exportWithAttributes(record, kSpriteKitMagic, 1, extension);
     case 10:
         return QMBMFontExportAGK::exportWithAttributes(record, extension);
+    case 11:
+        return QMBMFontExportJSON::exportWithAttributes(record, extension);
     default:
         return std::nullopt;
     }
@@ -70,6 +74,8 @@ int picturePixels(double side)
 // the atlas gives it, so that the file matches the size the control file states.
 QByteArray glyphPictureData(const GlyphImageView& record)
 {
+    if (!record.render.fieldImage.isNull())
+        return encodePng(record.render.fieldImage, Image::kDefaultPngCompression, workerThreadCount());
     if (!record.adjustments.manualImage)
         return record.render.image.pngData();
     const Size frameSize = record.placement.frame.size;
@@ -113,7 +119,9 @@ bool addGlyphPictures(FileSet& files, const std::vector<GlyphImageView*>& glyphs
 
 QByteArray atlasPngData(const GlyphGenerator& generator, bool outline)
 {
-    return Image(generator.generateTextureAtlasWithOutline(outline)).pngData();
+    // Straight: a distance field's colour must survive where its alpha is low.
+    return encodePng(generator.generateTextureAtlasWithOutline(outline), Image::kDefaultPngCompression,
+                     workerThreadCount());
 }
 
 struct AtlasPictures {

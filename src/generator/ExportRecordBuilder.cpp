@@ -173,6 +173,9 @@ ExportRecord GlyphGenerator::buildExportRecord(const QString& basePath, const st
         record.exportGlyphs.push_back(entry);
     }
     record.count = int(record.exportGlyphs.size());
+    if (renderAttributes.distanceFieldType != DistanceFieldType::None)
+        record.distanceField = ExportDistanceField{distanceFieldTypeName(renderAttributes.distanceFieldType),
+                                                   renderAttributes.distanceFieldRange};
 
     // Fixed-width glyphs have no pairs to kern.
     if (exportKerningInfo && !fixedWidthGlyphs) {

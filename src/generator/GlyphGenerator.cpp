@@ -194,6 +194,11 @@ GlyphBitmapRoom GlyphGenerator::glyphBitmapRoom() const
     room.shadowBlurRadius = a.shadowBlurRadius;
     room.shadowOffsetX = a.shadowOffsetX;
     room.shadowOffsetY = a.shadowOffsetY;
+    if (a.distanceFieldType != DistanceFieldType::None) {
+        // A field's bitmap holds the shape and the field's room; no effect is drawn.
+        room = GlyphBitmapRoom{};
+        room.padding = double(a.glyphPadding + distanceFieldRoom(a.distanceFieldRange));
+    }
     return room;
 }
 
@@ -203,6 +208,9 @@ GlyphGenerator::GlyphGenerator(const SettingsDictionary& projectDictionary)
     checkFontPresence();
     deriveGenerationSize(projectDictionary);
     readScaledSettings(projectDictionary);
+    if (const std::optional<QString> problem = distanceFieldSettingsProblem(projectDictionary))
+        printAndRefuse(*problem + QLatin1Char('\n'));
+    readDistanceFieldSettings(projectDictionary);
     refuseGlyphSetsBeyondTheLimit(projectDictionary);
     buildGlyphSet(projectDictionary);
     dropPicturesTooLargeForAGlyph(*this);
@@ -217,6 +225,7 @@ GlyphGenerator GlyphGenerator::withSettingsOnly(const SettingsDictionary& projec
     generator.readFlagsAndFontKeys(projectDictionary);
     generator.deriveGenerationSize(projectDictionary);
     generator.readScaledSettings(projectDictionary);
+    generator.readDistanceFieldSettings(projectDictionary);
     return generator;
 }
 

@@ -27,6 +27,7 @@
 #include "platform/Image.h"
 #include "project/QMIncludedGlyph.h"
 #include "project/SettingsDictionary.h"
+#include "render/DistanceField.h"
 #include "render/GlyphImageView.h"
 #include "render/GlyphRenderAttributes.h"
 
@@ -109,6 +110,8 @@ public:
     // Atlas
     void setTextureAtlasSizeToFit();
     void layoutTextureAtlas();
+    // The atlas picture: premultiplied RGBA for plain glyphs, straight RGBA holding the glyphs'
+    // fields texel for texel when the run makes distance fields.
     QImage generateTextureAtlasWithOutline(bool outline) const;
     // The atlas picture's size in whole pixels, which the control file states as scaleW and scaleH.
     Size atlasBitmapSize() const;
@@ -170,6 +173,8 @@ public:
     std::optional<QString> exportFailure;
     bool pngOutline = false;
     bool verbose = false;
+    // Why the project's distance-field settings cannot be used, as one line; nothing when they can.
+    static std::optional<QString> distanceFieldSettingsProblem(const SettingsDictionary& settings);
     std::optional<QVariantMap> glyphMetrics; // character -> entry (a QVariantMap)
 
 private:
@@ -179,6 +184,9 @@ private:
     void checkFontPresence() const;
     void deriveGenerationSize(const SettingsDictionary& settings);
     void readScaledSettings(const SettingsDictionary& settings);
+    // Into renderAttributes; settings the problem above refuses read as plain glyphs.
+    void readDistanceFieldSettings(const SettingsDictionary& settings);
+    QImage distanceFieldAtlas(bool outline) const;
     void printVerboseReport() const;
 };
 

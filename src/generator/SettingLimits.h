@@ -28,6 +28,10 @@ inline constexpr double kMaxAtlasSide = 8192;
 // Path flatness and the mitre limit: beyond this every curve is one line, every mitre drawn.
 inline constexpr double kMaxFlatness = 16384;
 inline constexpr double kMaxMitreLimit = 16384;
+// A distance field's range in pixels: wider ranges only blur the field and cost room around
+// every glyph; the default suits outlines and glows up to two pixels.
+inline constexpr int kMaxDistanceFieldRange = 64;
+inline constexpr int kDefaultDistanceFieldRange = 4;
 
 // More records than there are UTF-16 code units can only repeat characters; such a set would
 // cost memory for every repeat and could never fit one atlas.

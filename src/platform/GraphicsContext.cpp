@@ -135,9 +135,6 @@ bool isWholePixels(double offset)
     return offset == std::trunc(offset) && std::fabs(offset) < 1e6;
 }
 
-// 100 dots per inch.
-constexpr int kBitmapDotsPerMeter = 3937;
-
 // A fully transparent bitmap in zeroed memory. Large bitmaps come from pages the system zeroes
 // when they are first touched, so that the parts nothing is drawn on cost neither clearing nor
 // memory.

@@ -25,6 +25,10 @@
 
 namespace lk {
 
+// Every bitmap says 100 dots per inch: a QImage made while a screen exists would otherwise take
+// the screen's, and PNG files of the same pixels would differ between the window and the command line.
+inline constexpr int kBitmapDotsPerMeter = 3937;
+
 // How a drawing's pixels combine with those already in the target. Beyond the usual source-over,
 // two let shapes that share an anti-aliased edge meet without a seam: `DestinationOut` takes the
 // drawing's coverage out of what is there, `Plus` adds the drawing to it.

@@ -127,16 +127,16 @@ struct Band {
 
 // One band: its rows made straight, filtered and compressed. The rows of the previous band that
 // fill a window are filtered again to prime the compressor, so bands need nothing from each other.
-bool compressBand(const QImage& premultiplied, Band& band, bool last, int level)
+bool compressBand(const QImage& rgba, Band& band, bool last, int level)
 {
-    const size_t filteredRowLength = size_t(premultiplied.width()) * kChannels + 1;
+    const size_t filteredRowLength = size_t(rgba.width()) * kChannels + 1;
     const int primingRows = int(std::min<size_t>((kWindow + filteredRowLength - 1) / filteredRowLength,
                                                  size_t(band.firstRow)));
     const int filterFrom = band.firstRow - primingRows;
     const int convertFrom = std::max(filterFrom - 1, 0);
     // A view of the rows, converted to straight alpha the way every Qt image writer does it.
-    const QImage rows(premultiplied.constScanLine(convertFrom), premultiplied.width(), band.endRow - convertFrom,
-                      premultiplied.bytesPerLine(), premultiplied.format());
+    const QImage rows(rgba.constScanLine(convertFrom), rgba.width(), band.endRow - convertFrom,
+                      rgba.bytesPerLine(), rgba.format());
     const QImage straight = rows.convertToFormat(QImage::Format_RGBA8888);
     if (straight.isNull())
         return false;
@@ -234,11 +234,14 @@ QByteArray encodePng(const QImage& pixels, int compressionLevel, int workers)
 {
     if (pixels.isNull())
         return QByteArray();
-    const QImage premultiplied = pixels.format() == QImage::Format_RGBA8888_Premultiplied
+    // Straight RGBA goes in as it is (a distance field's colour must survive where its alpha is
+    // low); anything else is made premultiplied RGBA and straightened band by band.
+    const QImage rgba = pixels.format() == QImage::Format_RGBA8888_Premultiplied
+                                         || pixels.format() == QImage::Format_RGBA8888
                                      ? pixels
                                      : pixels.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     const int level = std::clamp(compressionLevel, 0, 9);
-    const int width = premultiplied.width(), height = premultiplied.height();
+    const int width = rgba.width(), height = rgba.height();
 
     const size_t filteredRowLength = size_t(width) * kChannels + 1;
     const int rowsPerBand = int(std::clamp<size_t>(kBandBytes / filteredRowLength, 1, size_t(height)));
@@ -249,7 +252,7 @@ QByteArray encodePng(const QImage& pixels, int compressionLevel, int workers)
     }
     std::vector<char> compressed(bands.size(), 0);
     forEachIndexInParallel(qsizetype(bands.size()), workers, [&](qsizetype b) {
-        compressed[size_t(b)] = compressBand(premultiplied, bands[size_t(b)], size_t(b) + 1 == bands.size(), level);
+        compressed[size_t(b)] = compressBand(rgba, bands[size_t(b)], size_t(b) + 1 == bands.size(), level);
     });
     if (std::find(compressed.begin(), compressed.end(), 0) != compressed.end())
         return QByteArray();
@@ -260,14 +263,14 @@ QByteArray encodePng(const QImage& pixels, int compressionLevel, int workers)
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
     png.reserve(total);
     appendChunk(png, "IHDR", headerChunk(width, height));
-    if (premultiplied.dotsPerMeterX() > 0 || premultiplied.dotsPerMeterY() > 0) {
+    if (rgba.dotsPerMeterX() > 0 || rgba.dotsPerMeterY() > 0) {
         QByteArray resolution;
-        appendBigEndian32(resolution, quint32(std::max(premultiplied.dotsPerMeterX(), 0)));
-        appendBigEndian32(resolution, quint32(std::max(premultiplied.dotsPerMeterY(), 0)));
+        appendBigEndian32(resolution, quint32(std::max(rgba.dotsPerMeterX(), 0)));
+        appendBigEndian32(resolution, quint32(std::max(rgba.dotsPerMeterY(), 0)));
         resolution.append(char(1)); // per metre
         appendChunk(png, "pHYs", resolution);
     }
-    appendTextChunks(png, premultiplied);
+    appendTextChunks(png, rgba);
 
     uLong adler = adler32_z(0, nullptr, 0);
     for (size_t b = 0; b < bands.size(); ++b) {

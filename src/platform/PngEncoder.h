@@ -1,5 +1,6 @@
 #pragma once
-// PNG encoding of premultiplied RGBA pixels, spread over the workers.
+// PNG encoding of RGBA pixels (premultiplied, or straight as QImage::Format_RGBA8888), spread
+// over the workers.
 //
 // The image is cut into bands of rows whose size depends on the image alone. Each band is
 // filtered and compressed on its own, primed with the last 32 KiB of the band before it, and the

@@ -23,7 +23,7 @@ struct ExportConfig {
     QString filename = QStringLiteral("filename"); // without extension, inside the export folder
 
     // "<folder>/<filename>.<extension>"; without the dot and extension for a type outside
-    // 0 to 10. The retina types look at the plain name, not the suffixed one they write.
+    // 0 to 11. The retina types look at the plain name, not the suffixed one they write.
     QString controlFilePath(const QString& exportFolder) const;
     // fileAlreadyExists = the control file exists and overwrite is off. Without an export
     // folder nothing is looked up and nothing exists.

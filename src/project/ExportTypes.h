@@ -15,7 +15,7 @@ struct ExportTypeInfo {
     const char* extension;
 };
 
-inline constexpr std::array<ExportTypeInfo, 11> kExportTypes{{
+inline constexpr std::array<ExportTypeInfo, 12> kExportTypes{{
     {0, "PlainText-fnt", "fnt"},
     {1, "XML-fnt", "fnt"},
     {2, "PlainText-txt", "txt"},
@@ -27,15 +27,16 @@ inline constexpr std::array<ExportTypeInfo, 11> kExportTypes{{
     {8, "SKRetinaIphone-skf", "skf"},
     {9, "SKRetinaIpad-skf", "skf"},
     {10, "AGK-txt", "txt"},
+    {11, "JSON-json", "json"},
 }};
 
-// Nothing for a value outside 0 to 10.
+// Nothing for a value outside 0 to 11.
 inline const ExportTypeInfo* exportTypeInfo(qint64 value)
 {
     return value >= 0 && value < qint64(kExportTypes.size()) ? &kExportTypes[size_t(value)] : nullptr;
 }
 
-// The control file's extension; empty for a value outside 0 to 10.
+// The control file's extension; empty for a value outside 0 to 11.
 inline QString fileExtensionForExportType(qint64 value)
 {
     const ExportTypeInfo* info = exportTypeInfo(value);

@@ -69,6 +69,11 @@ void GlyphImageView::generateGlyphImageWithAttributes(const SettingsDictionary& 
 void GlyphImageView::generateGlyphImageWithAttributes(const GlyphRenderAttributes& a)
 {
     render.refusedAsTooLarge = false;
+    render.fieldImage = QImage();
+    if (a.distanceFieldType != DistanceFieldType::None) {
+        generateDistanceField(a);
+        return;
+    }
 
     render.glyphShadow = a.shadow;
     render.shadowOffsetX = a.shadowOffsetX;
@@ -89,23 +94,27 @@ void GlyphImageView::generateGlyphImageWithAttributes(const GlyphRenderAttribute
     }
 
     placeGlyphInBitmap(a);
+    if (keepsBitmapWithinLimits())
+        paintGlyph(a);
+}
 
+bool GlyphImageView::keepsBitmapWithinLimits()
+{
     const double w = render.requiredSizeWidth, h = render.requiredSizeHeight;
     // Written as negations so that a NaN or an infinity from a broken project is refused too.
     if (!(w <= kMaxBitmapSide && h <= kMaxBitmapSide && (w < 1 || h < 1 || w * h <= kMaxBitmapPixels))) {
         render.refusedAsTooLarge = true;
         render.clippedRect = Rect();
         render.scratchImage = Image();
-        return;
+        return false;
     }
     if (!(w >= 1 && h >= 1)) {
         // Only a negative padding or outline width shrinks a bitmap this far.
         render.clippedRect = Rect();
         render.scratchImage = Image();
-        return;
+        return false;
     }
-
-    paintGlyph(a);
+    return true;
 }
 
 void GlyphImageView::placeGlyphInBitmap(const GlyphRenderAttributes& a)

@@ -83,6 +83,9 @@ struct GlyphRenderResult {
     bool refusedAsTooLarge = false;
     // The published picture.
     Image image;
+    // After a render with a distance field: the field itself, straight RGBA (`image` holds it
+    // premultiplied, which keeps an mtsdf's colour only where its alpha is whole). Null otherwise.
+    QImage fieldImage;
 };
 
 // The record's place in the atlas (its frame, bottom-left origin), and the bitmap bounds the frame
@@ -145,6 +148,11 @@ public:
     bool selected = false;
 
 private:
+    // The render of a distance field in place of the styled glyph.
+    void generateDistanceField(const GlyphRenderAttributes& styled);
+    // The size worked out is within the limits above (refusedAsTooLarge is set otherwise) and holds
+    // at least one pixel; a bitmap that fails either is dropped.
+    bool keepsBitmapWithinLimits();
     // The shadows one render hands to the graphics context.
     Shadow letterShadow;
     Shadow innerLetterShadow;

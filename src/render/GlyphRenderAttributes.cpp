@@ -11,6 +11,15 @@ Color colorForKey(const SettingsDictionary& d, const QString& key)
 
 } // namespace
 
+GlyphRenderAttributes GlyphRenderAttributes::forDistanceFieldLayout() const
+{
+    GlyphRenderAttributes a;
+    a.glyphPadding = glyphPadding + distanceFieldRoom(distanceFieldRange);
+    a.distanceFieldType = distanceFieldType;
+    a.distanceFieldRange = distanceFieldRange;
+    return a;
+}
+
 GlyphRenderAttributes GlyphRenderAttributes::fromDictionary(const SettingsDictionary& d)
 {
     GlyphRenderAttributes a;
@@ -51,6 +60,11 @@ GlyphRenderAttributes GlyphRenderAttributes::fromDictionary(const SettingsDictio
     a.outlineJoinStyle = d.intValueForKey(QStringLiteral("outlineJoinStyle"));
     a.outlineMitreLimit = d.intValueForKey(QStringLiteral("outlineMitreLimit"));
     a.outlineSmoothness = d.floatValueForKey(QStringLiteral("outlineSmoothness"));
+    a.distanceFieldType = distanceFieldTypeNamed(d.stringForKey(QStringLiteral("distanceFieldType")))
+                              .value_or(DistanceFieldType::None);
+    a.distanceFieldRange = int(d.intValueForKey(QStringLiteral("distanceFieldRange")));
+    if (a.distanceFieldRange < 1)
+        a.distanceFieldType = DistanceFieldType::None;
     return a;
 }
 

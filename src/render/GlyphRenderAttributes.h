@@ -7,6 +7,7 @@
 #include "platform/Gradient.h"
 #include "platform/Image.h"
 #include "project/SettingsDictionary.h"
+#include "render/DistanceField.h"
 
 #include <QtGlobal>
 #include <optional>
@@ -50,7 +51,22 @@ struct GlyphRenderAttributes {
     qint64 outlineMitreLimit = 0;
     float outlineSmoothness = 0;
 
+    // A distance field in place of the styled glyph, over `distanceFieldRange` pixels.
+    DistanceFieldType distanceFieldType = DistanceFieldType::None;
+    int distanceFieldRange = 0;
+
+    // The attributes a field's bitmap is laid out with: no fill, outline or shadows take room, and
+    // the padding grows by the field's room (distanceFieldRoom).
+    GlyphRenderAttributes forDistanceFieldLayout() const;
+
     static GlyphRenderAttributes fromDictionary(const SettingsDictionary& attributes);
 };
+
+// The room a field takes beyond the padding on every side: half the range, and half a pixel more
+// for the fraction of the glyph's bearing, so no field is cut at the bitmap's edge.
+inline int distanceFieldRoom(int range)
+{
+    return (range + 2) / 2;
+}
 
 } // namespace lk

@@ -25,7 +25,7 @@ struct RefusalCase {
 const QString kFormatList = QStringLiteral(
     "Unrecognised format. Format should be one of the following:\n"
     "PlainText-fnt\nBinary-fnt\nPlainText-txt\nXML-fnt\nXML-xml\nLUA-lua\n"
-    "SKNonRetina-skf\nSKRetina-skf\nSKRetinaIphone-skf\nSKRetinaIpad-skf\nAGK-txt\n");
+    "SKNonRetina-skf\nSKRetina-skf\nSKRetinaIphone-skf\nSKRetinaIpad-skf\nAGK-txt\nJSON-json\n");
 
 QStringList withProject(const QStringList& switches)
 {

@@ -469,15 +469,15 @@ std::vector<HostileCase> projectCases()
         // Unknown export types write the picture alone, and say so.
         {.name = "exportType99",
          .settings = {{"exportType", "99"}},
-         .lines = {"WARNING: Export type 99 is not one of 0 to 10; no control file is written"},
+         .lines = {"WARNING: Export type 99 is not one of 0 to 11; no control file is written"},
          .files = {"x.png"}},
         {.name = "exportTypeMinus1",
          .settings = {{"exportType", "-1"}},
-         .lines = {"WARNING: Export type -1 is not one of 0 to 10; no control file is written"},
+         .lines = {"WARNING: Export type -1 is not one of 0 to 11; no control file is written"},
          .files = {"x.png"}},
         {.name = "exportType1e12",
          .settings = {{"exportType", "1e12"}},
-         .lines = {"WARNING: Export type 2147483647 is not one of 0 to 10; no control file is written"},
+         .lines = {"WARNING: Export type 2147483647 is not one of 0 to 11; no control file is written"},
          .files = {"x.png"}},
         // Elements that are not included glyph records are left out.
         {.name = "includedGlyphsArrayOfNonObjects",

@@ -71,8 +71,9 @@ const std::vector<TypeCase> kTypeCases = {
     {8, {"B@2x~iphone.skf", "B.atlas/65@2x~iphone.png", "B.atlas/66@2x~iphone.png", "B-outline.png"}},
     {9, {"B@2x~ipad.skf", "B.atlas/65@2x~ipad.png", "B.atlas/66@2x~ipad.png", "B-outline.png"}},
     {10, {"B.txt", "B.png", "B-outline.png"}},
+    {11, {"B.json", "B.png", "B-outline.png"}},
     // Unknown types write no control file, but still the pictures.
-    {11, {"B.png", "B-outline.png"}},
+    {12, {"B.png", "B-outline.png"}},
     {-1, {"B.png", "B-outline.png"}},
 };
 

@@ -106,7 +106,8 @@ TEST(ExportConfig, TypeTableServesTokensAndExtensions)
     EXPECT_EQ(lk::exportTypeForToken(QStringLiteral("xml-xml")), std::nullopt);
     EXPECT_EQ(lk::fileExtensionForExportType(7), QStringLiteral("skf"));
     EXPECT_EQ(lk::fileExtensionForExportType(10), QStringLiteral("txt"));
-    EXPECT_TRUE(lk::fileExtensionForExportType(11).isEmpty());
+    EXPECT_EQ(lk::fileExtensionForExportType(11), QStringLiteral("json"));
+    EXPECT_TRUE(lk::fileExtensionForExportType(12).isEmpty());
     EXPECT_TRUE(lk::fileExtensionForExportType(-1).isEmpty());
     for (const lk::ExportTypeInfo& info : lk::kExportTypes)
         EXPECT_EQ(lk::exportTypeForToken(QString::fromLatin1(info.token)), info.value);

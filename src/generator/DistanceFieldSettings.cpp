@@ -1,0 +1,68 @@
+// The distance-field settings: which field, if any, replaces the styled glyphs, and its range.
+
+#include "generator/GlyphGenerator.h"
+
+#include "platform/VariantNumbers.h"
+
+#include <cmath>
+
+namespace lk {
+
+namespace {
+
+const QString kTypeKey = QStringLiteral("distanceFieldType");
+const QString kRangeKey = QStringLiteral("distanceFieldRange");
+
+// The range as a whole number of pixels; nothing for a value that is not one (a real with a
+// fraction, text, a bool, a number beyond any int).
+std::optional<qint64> wholeRange(const QVariant& value)
+{
+    if (isIntegerVariant(value)) {
+        bool ok = false;
+        const qint64 n = value.toLongLong(&ok);
+        return ok ? std::optional<qint64>(n) : std::nullopt;
+    }
+    if (isRealVariant(value)) {
+        const double d = value.toDouble();
+        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e9)
+            return qint64(d);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> GlyphGenerator::distanceFieldSettingsProblem(const SettingsDictionary& settings)
+{
+    if (!settings.contains(kTypeKey))
+        return std::nullopt;
+    const QVariant type = settings.value(kTypeKey);
+    const std::optional<DistanceFieldType> known =
+        type.typeId() == QMetaType::QString ? distanceFieldTypeNamed(type.toString()) : std::nullopt;
+    if (!known)
+        return QStringLiteral("The distanceFieldType '%1' is not one of none, sdf, psdf, msdf and mtsdf")
+            .arg(type.toString().left(40));
+    if (*known == DistanceFieldType::None || !settings.contains(kRangeKey))
+        return std::nullopt;
+    const QVariant range = settings.value(kRangeKey);
+    const std::optional<qint64> whole = wholeRange(range);
+    if (!whole || *whole < 1 || *whole > settingLimits::kMaxDistanceFieldRange)
+        return QStringLiteral("The distanceFieldRange %1 is not a whole number of pixels from 1 to %2")
+            .arg(range.toString().left(40))
+            .arg(settingLimits::kMaxDistanceFieldRange);
+    return std::nullopt;
+}
+
+void GlyphGenerator::readDistanceFieldSettings(const SettingsDictionary& settings)
+{
+    GlyphRenderAttributes& a = renderAttributes;
+    a.distanceFieldType = DistanceFieldType::None;
+    a.distanceFieldRange = settingLimits::kDefaultDistanceFieldRange;
+    if (distanceFieldSettingsProblem(settings))
+        return;
+    a.distanceFieldType = distanceFieldTypeNamed(settings.stringForKey(kTypeKey)).value_or(DistanceFieldType::None);
+    if (settings.contains(kRangeKey))
+        a.distanceFieldRange = int(*wholeRange(settings.value(kRangeKey)));
+}
+
+} // namespace lk
