@@ -39,7 +39,7 @@ struct Candidate {
 unsigned char encoded(double distance, int range)
 {
     const double v = std::clamp(0.5 + distance / range, 0.0, 1.0);
-    return static_cast<unsigned char>(std::lround(v * 255));
+    return static_cast<unsigned char>(v * 255 + 0.5);
 }
 
 } // namespace

@@ -14,7 +14,8 @@ Point operator-(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
 Point operator*(double s, Point a) { return {s * a.x, s * a.y}; }
 double dot(Point a, Point b) { return a.x * b.x + a.y * b.y; }
 double cross(Point a, Point b) { return a.x * b.y - a.y * b.x; }
-double length(Point a) { return std::hypot(a.x, a.y); }
+// No overflow guard: outline coordinates are bounded far below where squares would overflow.
+double length(Point a) { return std::sqrt(a.x * a.x + a.y * a.y); }
 Point lerp(Point a, Point b, double t) { return a + t * (b - a); }
 
 // Starts for Newton's method on a cubic, and its steps: the squared distance of a glyph's cubic
@@ -82,12 +83,13 @@ Point EdgeSegment::direction(double t) const
 NearestPoint EdgeSegment::nearest(Point q) const
 {
     NearestPoint best;
-    best.distance = INFINITY;
+    double bestSquared = INFINITY;
     const auto consider = [&](double t) {
         t = std::clamp(t, 0.0, 1.0);
-        const double d = length(q - point(t));
-        if (d < best.distance) {
-            best.distance = d;
+        const Point r = q - point(t);
+        const double squared = dot(r, r);
+        if (squared < bestSquared) {
+            bestSquared = squared;
             best.t = t;
         }
     };
@@ -130,6 +132,7 @@ NearestPoint EdgeSegment::nearest(Point q) const
             consider(t);
         }
     }
+    best.distance = std::sqrt(bestSquared);
     const Point dir = direction(best.t);
     const Point away = q - point(best.t);
     const double dl = length(dir), al = length(away);
@@ -182,7 +185,8 @@ void EdgeSegment::addRowCrossings(double row, std::vector<std::pair<double, int>
         const double d0 = p[1].y - p[0].y, d1 = p[2].y - p[1].y, d2 = p[3].y - p[2].y;
         double roots[2];
         const int n = solveQuadratic(roots, d0 - 2 * d1 + d2, 2 * (d1 - d0), d0);
-        std::sort(roots, roots + n);
+        if (n == 2 && roots[1] < roots[0])
+            std::swap(roots[0], roots[1]);
         for (int i = 0; i < n; ++i) {
             if (roots[i] > cuts[cutCount - 1] && roots[i] < 1)
                 cuts[cutCount++] = roots[i];

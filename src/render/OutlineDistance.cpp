@@ -23,7 +23,7 @@ bool isFinite(Point p)
 
 Point leftNormal(Point direction)
 {
-    const double length = std::hypot(direction.x, direction.y);
+    const double length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
     return length > 0 ? Point{-direction.y / length, direction.x / length} : Point{};
 }
 
