@@ -241,7 +241,7 @@ void GlyphGenerator::generateGlyphOutput()
     layoutTextureAtlas();
     if (!exportTypeInfo(exportType))
         printToStandardOutput(
-            QStringLiteral("WARNING: Export type %1 is not one of 0 to 10; no control file is written\n").arg(exportType));
+            QStringLiteral("WARNING: Export type %1 is not one of 0 to 11; no control file is written\n").arg(exportType));
     exportWithFileName(exportPath);
 }
 
