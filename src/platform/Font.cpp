@@ -1,12 +1,12 @@
 #include "platform/Font.h"
 
 #include "platform/FontFace.h"
+#include "platform/FontOutline.h"
 
 #include <utility>
 
 #include FT_ADVANCES_H
 #include FT_BBOX_H
-#include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 
 namespace lk {
@@ -18,14 +18,6 @@ constexpr FT_Int32 kUnscaledLoad = FT_LOAD_NO_SCALE;
 // No font table we read comes near this; a larger claim is not trusted.
 constexpr FT_ULong kMaxTableBytes = 64u << 20;
 
-struct OutlineBuilder {
-    BezierPath path;
-    double scale = 0;
-    bool contourOpen = false;
-
-    Point at(const FT_Vector* v) const { return {double(v->x) * scale, double(v->y) * scale}; }
-};
-
 // Points per font unit; an opened face always has a positive em size.
 double pointsPerUnit(const FontFace& face, double pointSize) { return pointSize / double(face.info().unitsPerEm); }
 
@@ -33,39 +25,6 @@ double pointsPerUnit(const FontFace& face, double pointSize) { return pointSize 
 double inPoints(const std::shared_ptr<FontFace>& face, double pointSize, int FontFace::Info::*metric)
 {
     return face ? double(face->info().*metric) * pointSize / double(face->info().unitsPerEm) : 0.0;
-}
-
-OutlineBuilder& builder(void* user) { return *static_cast<OutlineBuilder*>(user); }
-
-int moveToCallback(const FT_Vector* to, void* user)
-{
-    OutlineBuilder& b = builder(user);
-    if (b.contourOpen)
-        b.path.closePath();
-    b.path.moveTo(b.at(to));
-    b.contourOpen = true;
-    return 0;
-}
-
-int lineToCallback(const FT_Vector* to, void* user)
-{
-    OutlineBuilder& b = builder(user);
-    b.path.lineTo(b.at(to));
-    return 0;
-}
-
-int conicToCallback(const FT_Vector* control, const FT_Vector* to, void* user)
-{
-    OutlineBuilder& b = builder(user);
-    b.path.quadTo(b.at(control), b.at(to));
-    return 0;
-}
-
-int cubicToCallback(const FT_Vector* control1, const FT_Vector* control2, const FT_Vector* to, void* user)
-{
-    OutlineBuilder& b = builder(user);
-    b.path.curveTo(b.at(to), b.at(control1), b.at(control2));
-    return 0;
 }
 
 // Loads a glyph's outline in font units; false when the glyph has none.
@@ -116,24 +75,11 @@ BezierPath Font::glyphOutline(quint16 glyph) const
     if (glyph >= glyphCount())
         return path;
 
-    OutlineBuilder outline;
-    outline.scale = pointsPerUnit(*m_face, m_pointSize);
-    {
-        auto guard = m_face->lock();
-        FT_Face face = m_face->face();
-        if (!loadUnscaledOutline(face, glyph))
-            return path;
-        FT_Outline_Funcs funcs{};
-        funcs.move_to = moveToCallback;
-        funcs.line_to = lineToCallback;
-        funcs.conic_to = conicToCallback;
-        funcs.cubic_to = cubicToCallback;
-        if (FT_Outline_Decompose(&face->glyph->outline, &funcs, &outline) != 0)
-            return path; // a malformed outline yields no contours rather than half of them
-    }
-    if (outline.contourOpen)
-        outline.path.closePath();
-    path.appendPath(outline.path);
+    auto guard = m_face->lock();
+    FT_Face face = m_face->face();
+    // A malformed outline yields no contours rather than half of them.
+    if (loadUnscaledOutline(face, glyph))
+        appendFontOutline(face->glyph->outline, pointsPerUnit(*m_face, m_pointSize), path);
     return path;
 }
 
