@@ -11,20 +11,20 @@ namespace lk {
 
 namespace {
 
-// Every suffix of every composed character sequence (the whole sequence, then from its second code
-// unit on, and so on), each one only where it first occurs.
+// Every suffix of every composed character sequence (the whole sequence, then from its second
+// character on, and so on), each one only where it first occurs.
 QString distinctComposedSuffixes(const QString& text)
 {
     QString result;
     QSet<QString> seen;
     for (QStringView sequence : composedCharacterSequences(text)) {
-        for (qsizetype k = 0; k < sequence.size(); ++k) {
-            const QString suffix = sequence.sliced(k).toString();
+        forEachCharacterOf(sequence, [&](char32_t, QStringView suffixView) {
+            const QString suffix = suffixView.toString();
             if (seen.contains(suffix))
-                continue;
+                return;
             seen.insert(suffix);
             result += suffix;
-        }
+        });
     }
     return result;
 }

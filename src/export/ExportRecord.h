@@ -12,7 +12,7 @@ namespace lk {
 class FileSet;
 
 struct ExportGlyphEntry {
-    quint16 charId = 0;
+    char32_t charId = 0; // the code point
     double x = 0;       // left edge in the atlas
     double y = 0;       // top edge, measured downwards from the top of the atlas
     double width = 0;
@@ -26,8 +26,8 @@ struct ExportGlyphEntry {
 };
 
 struct ExportKerningEntry {
-    quint16 first = 0;  // character codes
-    quint16 second = 0;
+    char32_t first = 0; // code points
+    char32_t second = 0;
     int value = 0;      // pixels, truncated toward zero
 
     bool operator==(const ExportKerningEntry&) const = default;

@@ -75,7 +75,7 @@ public:
 
     // The included characters, in code order.
     const std::vector<QMIncludedGlyph>& includedGlyphsArray() const { return m_includedGlyphs; }
-    std::optional<QMIncludedGlyph> includedGlyphForCharId(char16_t charId) const;
+    std::optional<QMIncludedGlyph> includedGlyphForCharId(char32_t charId) const;
 
     // A press on a grid cell toggles its character. The presses between beginGridStroke and
     // endGridStroke (one press and the drag that follows it) are one undo step.

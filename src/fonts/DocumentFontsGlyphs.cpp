@@ -6,6 +6,7 @@
 #include "generator/GlyphSet.h"
 #include "workspace/MyDocument.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace lk {
@@ -37,7 +38,7 @@ void DocumentFonts::setSelectedBlock(int index)
     Q_EMIT selectedBlockChanged();
 }
 
-std::optional<QMIncludedGlyph> DocumentFonts::includedGlyphForCharId(char16_t charId) const
+std::optional<QMIncludedGlyph> DocumentFonts::includedGlyphForCharId(char32_t charId) const
 {
     auto found = std::find_if(m_includedGlyphs.begin(), m_includedGlyphs.end(),
                               [charId](const QMIncludedGlyph& record) { return record.charId == charId; });
@@ -96,9 +97,9 @@ bool DocumentFonts::selectAllGlyphsInBlock()
     if (!block)
         return true;
     std::vector<QMIncludedGlyph> records = m_includedGlyphs;
-    std::vector<bool> included(0x10000, false);
+    QSet<char32_t> included;
     for (const QMIncludedGlyph& record : records)
-        included[record.charId] = true;
+        included.insert(record.charId);
     // Positions are counted six to a row, the empty places of the last row included.
     const int positions = block->rowCount() * QMUnicodeGlyphBlock::kColumns;
     bool complete = true;
@@ -108,9 +109,9 @@ bool DocumentFonts::selectAllGlyphsInBlock()
             break;
         }
         const QMGlyphCell* cell = block->cellAt(n / QMUnicodeGlyphBlock::kColumns, n % QMUnicodeGlyphBlock::kColumns);
-        if (!cell || included[cell->charId] || cell->glyphId == 0)
+        if (!cell || included.contains(cell->charId) || cell->glyphId == 0)
             continue;
-        included[cell->charId] = true;
+        included.insert(cell->charId);
         records.push_back({cell->character(), cell->charId, cell->glyphId, QMFont()});
     }
     storeIncludedGlyphs(std::move(records), tr("Select All Glyphs in Block"));
@@ -125,7 +126,7 @@ void DocumentFonts::deselectAllGlyphsInBlock()
         return;
     std::vector<QMIncludedGlyph> records = m_includedGlyphs;
     std::erase_if(records, [block](const QMIncludedGlyph& record) {
-        return block->cellForCharacter(char16_t(record.charId)) != nullptr;
+        return block->cellForCharacter(record.charId) != nullptr;
     });
     storeIncludedGlyphs(std::move(records), tr("Deselect All Glyphs in Block"));
     Q_EMIT glyphCacheNeedsUpdate(false);
@@ -133,7 +134,7 @@ void DocumentFonts::deselectAllGlyphsInBlock()
 
 void DocumentFonts::addIncludedGlyph(const QMIncludedGlyph& record)
 {
-    if (includedGlyphForCharId(char16_t(record.charId)))
+    if (includedGlyphForCharId(record.charId))
         return;
     std::vector<QMIncludedGlyph> records = m_includedGlyphs;
     records.push_back(record);
@@ -155,20 +156,20 @@ void DocumentFonts::removeIncludedGlyph(const QMIncludedGlyph& record)
 std::vector<QMIncludedGlyph> DocumentFonts::recordsFromString(const QString& text)
 {
     std::vector<QMIncludedGlyph> records;
-    std::vector<bool> seen(0x10000, false);
+    QSet<char32_t> seen;
     for (const QMIncludedGlyph& record : m_includedGlyphs)
-        seen[record.charId] = true;
+        seen.insert(record.charId);
     const Font font = currentFont();
     const FontCatalogueEntry* entry = qmFontFromFont(font);
     const QMFont family = entry ? entry->qmFont() : QMFont::fontWithFamily(font.familyName());
     for (QStringView sequence : composedCharacterSequences(text)) {
-        for (qsizetype k = 0; k < sequence.size(); ++k) {
-            const char16_t unit = sequence[k].unicode();
-            if (seen[unit])
-                continue;
-            seen[unit] = true;
-            records.push_back({sequence.sliced(k).toString(), unit, font.glyphIndexForCharacter(unit), family});
-        }
+        forEachCharacterOf(sequence, [&](char32_t code, QStringView suffix) {
+            // Half a character names none; the panel refuses a pasted text holding one.
+            if (isSurrogateCode(code) || seen.contains(code))
+                return;
+            seen.insert(code);
+            records.push_back({suffix.toString(), code, font.glyphIndexForCharacter(code), family});
+        });
     }
     return records;
 }

@@ -2,6 +2,8 @@
 
 #include "generator/KerningTable.h"
 
+#include <algorithm>
+
 namespace lk {
 
 namespace {
@@ -15,14 +17,14 @@ double lineHeightOf(const Font& font)
 
 } // namespace
 
-bool isNewlineCharacter(char16_t c)
+bool isNewlineCharacter(char32_t c)
 {
     return (c >= 0x000A && c <= 0x000D) || c == 0x0085 || c == 0x2028 || c == 0x2029;
 }
 
-bool isControlCharacter(char16_t c)
+bool isControlCharacter(char32_t c)
 {
-    const QChar::Category category = QChar(c).category();
+    const QChar::Category category = QChar::category(c);
     return category == QChar::Other_Control || category == QChar::Other_Format;
 }
 
@@ -67,19 +69,25 @@ bool FontCatalogueEntry::hasKerning() const { return faceFacts().hasKerning; }
 double FontCatalogueEntry::lineHeight() const { return faceFacts().lineHeight; }
 double FontCatalogueEntry::displayLineHeight() const { return faceFacts().displayLineHeight; }
 
-std::vector<QMGlyphCell> FontCatalogueEntry::glyphsForUnicodeRange(char16_t start, char16_t end) const
+const std::vector<Font::MappedCharacter>& FontCatalogueEntry::characterMap() const
 {
+    if (!m_characterMap)
+        m_characterMap = displayFont().characterMap();
+    return *m_characterMap;
+}
+
+std::vector<QMGlyphCell> FontCatalogueEntry::glyphsForUnicodeRange(char32_t start, char32_t end) const
+{
+    // The blocks of planes 1 and 2 span some 190,000 codes a font mostly lacks: the font's own
+    // list of characters is walked instead of asking for each code.
     std::vector<QMGlyphCell> cells;
-    const Font& font = displayFont();
-    if (font.isNull())
-        return cells;
-    for (uint c = start; c <= end; ++c) {
-        const char16_t unit = char16_t(c);
-        if (isControlCharacter(unit) || isNewlineCharacter(unit))
+    const std::vector<Font::MappedCharacter>& map = characterMap();
+    auto it = std::lower_bound(map.begin(), map.end(), start,
+                               [](const Font::MappedCharacter& m, char32_t c) { return m.code < c; });
+    for (; it != map.end() && it->code <= end; ++it) {
+        if (isControlCharacter(it->code) || isNewlineCharacter(it->code))
             continue;
-        const quint16 glyph = font.glyphIndexForCharacter(unit);
-        if (glyph != 0)
-            cells.push_back({unit, glyph, false});
+        cells.push_back({it->code, it->glyph, false});
     }
     return cells;
 }
@@ -110,7 +118,7 @@ QMUnicodeGlyphBlock* FontCatalogueEntry::selectedBlock()
     return &all[size_t(selectedBlockIndex)];
 }
 
-void FontCatalogueEntry::changeSelectedCount(char16_t c, int step, bool mark)
+void FontCatalogueEntry::changeSelectedCount(char32_t c, int step, bool mark)
 {
     for (QMUnicodeGlyphBlock& block : blocks()) {
         if (!block.contains(c))
@@ -122,9 +130,9 @@ void FontCatalogueEntry::changeSelectedCount(char16_t c, int step, bool mark)
     }
 }
 
-void FontCatalogueEntry::incrementSelectedCountOnBlocksContainingUnichar(char16_t c) { changeSelectedCount(c, 1, true); }
+void FontCatalogueEntry::incrementSelectedCountOnBlocksContainingUnichar(char32_t c) { changeSelectedCount(c, 1, true); }
 
-void FontCatalogueEntry::decrementSelectedCountOnBlocksContainingUnichar(char16_t c) { changeSelectedCount(c, -1, false); }
+void FontCatalogueEntry::decrementSelectedCountOnBlocksContainingUnichar(char32_t c) { changeSelectedCount(c, -1, false); }
 
 void FontCatalogueEntry::syncSelectedGlyphsWithIncludedGlyphsArray(const std::vector<QMIncludedGlyph>& records)
 {
@@ -134,7 +142,7 @@ void FontCatalogueEntry::syncSelectedGlyphsWithIncludedGlyphsArray(const std::ve
             cell.selected = false;
     }
     for (const QMIncludedGlyph& record : records)
-        incrementSelectedCountOnBlocksContainingUnichar(char16_t(record.charId));
+        incrementSelectedCountOnBlocksContainingUnichar(record.charId);
 }
 
 } // namespace lk

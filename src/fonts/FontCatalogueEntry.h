@@ -58,16 +58,16 @@ public:
     std::vector<QMUnicodeGlyphBlock>& blocks(const Progress& progress = {});
     bool blocksBuilt() const { return m_blocks.has_value(); }
 
-    // The cells of a range: every code unit of it the display font has a glyph for, except
+    // The cells of a range: every character of it the display font has a glyph for, except
     // control, format and newline characters.
-    std::vector<QMGlyphCell> glyphsForUnicodeRange(char16_t start, char16_t end) const;
+    std::vector<QMGlyphCell> glyphsForUnicodeRange(char32_t start, char32_t end) const;
 
     // The block the character grid shows: an index into blocks(), or -1.
     int selectedBlockIndex = -1;
     QMUnicodeGlyphBlock* selectedBlock();
 
-    void incrementSelectedCountOnBlocksContainingUnichar(char16_t c);
-    void decrementSelectedCountOnBlocksContainingUnichar(char16_t c);
+    void incrementSelectedCountOnBlocksContainingUnichar(char32_t c);
+    void decrementSelectedCountOnBlocksContainingUnichar(char32_t c);
     // Every mark and count from scratch: unmarked, then one increment per record.
     void syncSelectedGlyphsWithIncludedGlyphsArray(const std::vector<QMIncludedGlyph>& records);
 
@@ -80,16 +80,19 @@ private:
         double displayLineHeight = 0;
     };
     const FaceFacts& faceFacts() const;
-    void changeSelectedCount(char16_t c, int step, bool mark);
+    void changeSelectedCount(char32_t c, int step, bool mark);
+    // The display font's characters and glyphs in code order, read once for all blocks.
+    const std::vector<Font::MappedCharacter>& characterMap() const;
 
     std::shared_ptr<const FontCatalogueSource> m_source;
     mutable std::optional<FaceFacts> m_faceFacts;
+    mutable std::optional<std::vector<Font::MappedCharacter>> m_characterMap;
     std::optional<std::vector<QMUnicodeGlyphBlock>> m_blocks;
 };
 
 // Newline characters as the grid leaves them out: U+000A to U+000D, U+0085, U+2028, U+2029.
-bool isNewlineCharacter(char16_t c);
+bool isNewlineCharacter(char32_t c);
 // Unicode general categories Cc and Cf.
-bool isControlCharacter(char16_t c);
+bool isControlCharacter(char32_t c);
 
 } // namespace lk

@@ -1,5 +1,6 @@
 #include "fonts/QMUnicodeBlock.h"
 
+#include "platform/CodePoints.h"
 #include "platform/DiagnosticLog.h"
 #include "platform/Resources.h"
 
@@ -14,18 +15,18 @@ namespace {
 // The list is a few kilobytes; anything far larger is not the list.
 constexpr qint64 kMaxBlockListBytes = 1 << 20;
 
-std::optional<char16_t> hexCodeUnit(QStringView digits)
+std::optional<char32_t> hexCodePoint(QStringView digits)
 {
-    if (digits.size() != 4)
+    if (digits.size() < 4 || digits.size() > 6)
         return std::nullopt;
-    bool ok = false;
-    const uint value = digits.toUInt(&ok, 16);
-    // toUInt accepts a sign or blanks; a code point here is four plain hexadecimal digits.
+    // toUInt accepts a sign or blanks; a code point here is plain hexadecimal digits.
     for (QChar c : digits) {
         if (!isxdigit(c.toLatin1()))
             return std::nullopt;
     }
-    return ok ? std::optional<char16_t>(char16_t(value)) : std::nullopt;
+    bool ok = false;
+    const uint value = digits.toUInt(&ok, 16);
+    return ok && value <= kLastCodePoint ? std::optional<char32_t>(char32_t(value)) : std::nullopt;
 }
 
 } // namespace
@@ -36,11 +37,12 @@ std::vector<QMUnicodeBlock> parseUnicodeBlockList(const QByteArray& text)
     const QString decoded = QString::fromUtf8(text);
     for (QStringView line : QStringView(decoded).split(QLatin1Char('\n'))) {
         const qsizetype semicolon = line.indexOf(QLatin1Char(';'));
-        if (semicolon < 10)
+        const qsizetype dots = line.indexOf(QLatin1String(".."));
+        if (semicolon < 0 || dots < 0 || dots > semicolon)
             continue;
-        const std::optional<char16_t> start = hexCodeUnit(line.first(4));
-        const std::optional<char16_t> end = hexCodeUnit(line.sliced(6, 4));
-        if (!start || !end)
+        const std::optional<char32_t> start = hexCodePoint(line.first(dots));
+        const std::optional<char32_t> end = hexCodePoint(line.sliced(dots + 2, semicolon - dots - 2));
+        if (!start || !end || *end < *start)
             continue;
         blocks.push_back({line.sliced(semicolon + 1).toString(), *start, *end});
     }

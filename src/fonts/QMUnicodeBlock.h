@@ -1,6 +1,6 @@
 #pragma once
-// The unicode block list: which ranges of the Basic Multilingual Plane the character grid
-// offers, by name, in the order of the list the application ships ("UnicodeBlocks.txt").
+// The unicode block list: which ranges of planes 0, 1 and 2 the character grid offers, by name,
+// in the order of the list the application ships ("UnicodeBlocks.txt").
 
 #include <QByteArray>
 #include <QString>
@@ -11,8 +11,8 @@ namespace lk {
 
 struct QMUnicodeBlock {
     QString name;
-    char16_t start = 0; // first code point, included
-    char16_t end = 0;   // last code point, included
+    char32_t start = 0; // first code point, included
+    char32_t end = 0;   // last code point, included
 
     bool operator==(const QMUnicodeBlock&) const = default;
 };
@@ -20,9 +20,9 @@ struct QMUnicodeBlock {
 // Shared by every catalogue entry of a font list.
 using QMUnicodeBlockList = std::shared_ptr<const std::vector<QMUnicodeBlock>>;
 
-// Lines of the form "XXXX..YYYY;Name", separated by line feeds: four hexadecimal digits, two
-// separator characters that are not read, four hexadecimal digits, ";" and the name (everything
-// after the ";"). Lines without that layout are skipped.
+// Lines of the form "XXXX..YYYY;Name", separated by line feeds: four to six hexadecimal digits,
+// "..", as many digits again, ";" and the name (everything after the ";"). Lines without that
+// layout, or naming codes beyond U+10FFFF or a range that ends before it starts, are skipped.
 std::vector<QMUnicodeBlock> parseUnicodeBlockList(const QByteArray& text);
 
 // The list shipped with the application; empty when the file is missing or unreadable.

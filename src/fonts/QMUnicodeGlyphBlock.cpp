@@ -17,10 +17,10 @@ QMGlyphCell* QMUnicodeGlyphBlock::cellAt(int row, int column)
     return const_cast<QMGlyphCell*>(std::as_const(*this).cellAt(row, column));
 }
 
-QMGlyphCell* QMUnicodeGlyphBlock::cellForCharacter(char16_t charId)
+QMGlyphCell* QMUnicodeGlyphBlock::cellForCharacter(char32_t charId)
 {
     auto found = std::lower_bound(cells.begin(), cells.end(), charId,
-                                  [](const QMGlyphCell& cell, char16_t c) { return cell.charId < c; });
+                                  [](const QMGlyphCell& cell, char32_t c) { return cell.charId < c; });
     return found != cells.end() && found->charId == charId ? &*found : nullptr;
 }
 

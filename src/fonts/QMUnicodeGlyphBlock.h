@@ -3,17 +3,19 @@
 // characters that the family has a glyph for, six to a row, each marked when it is one of the
 // project's included characters.
 
+#include "platform/CodePoints.h"
+
 #include <QString>
 #include <vector>
 
 namespace lk {
 
 struct QMGlyphCell {
-    char16_t charId = 0;
+    char32_t charId = 0;
     quint16 glyphId = 0; // in the entry's display font
     bool selected = false;
 
-    QString character() const { return QString(QChar(charId)); }
+    QString character() const { return textOfCodePoint(charId); }
 };
 
 class QMUnicodeGlyphBlock {
@@ -36,10 +38,10 @@ public:
     // The cell at a grid position, or null for a position past the block's last cell.
     QMGlyphCell* cellAt(int row, int column);
     const QMGlyphCell* cellAt(int row, int column) const;
-    // The cell of a code unit, or null when the block does not show it.
-    QMGlyphCell* cellForCharacter(char16_t charId);
+    // The cell of a character, or null when the block does not show it.
+    QMGlyphCell* cellForCharacter(char32_t charId);
 
-    bool contains(char16_t c) const { return start <= c && c <= end; }
+    bool contains(char32_t c) const { return char32_t(start) <= c && c <= char32_t(end); }
 };
 
 } // namespace lk

@@ -2,6 +2,7 @@
 
 #include "fonts/DocumentFonts.h"
 #include "fonts/GlyphTableRoles.h"
+#include "platform/CodePoints.h"
 #include "workspace/MyDocument.h"
 
 namespace lk {
@@ -57,13 +58,13 @@ QVariant SelectedGlyphsModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return QString(QChar(record->charId));
+        return textOfCodePoint(record->charId);
     case Qt::ToolTipRole:
         return QStringLiteral("U+%1").arg(uint(record->charId), 4, 16, QLatin1Char('0')).toUpper();
     case GlyphFontRole:
         return QVariant::fromValue(m_displayFont);
     case GlyphIndexRole:
-        return m_displayFont.glyphIndexForCharacter(char16_t(record->charId));
+        return m_displayFont.glyphIndexForCharacter(record->charId);
     case GlyphSelectedRole:
         return false;
     case GlyphCharIdRole:

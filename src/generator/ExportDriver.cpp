@@ -12,6 +12,7 @@
 #include "generator/ExportOutputs.h"
 #include "generator/GlyphGenerator.h"
 #include "generator/GlyphOrder.h"
+#include "generator/StandardOutput.h"
 #include "platform/DiagnosticLog.h"
 #include "platform/FileSet.h"
 #include "platform/Files.h"
@@ -62,6 +63,26 @@ std::optional<ExportError> writeControlFile(const ExportRecord& record, int type
     default:
         return std::nullopt;
     }
+}
+
+// The AGK rectangle list is read into 16-bit character codes; every other layout states a code
+// point whole (the binary layouts, the SpriteKit-style one included, in 32-bit fields).
+constexpr int kAgkExportType = 10;
+
+// Glyphs whose code the type's layout cannot hold are left out, with one line saying how many;
+// the rest are written.
+void leaveOutCodesTheLayoutCannotHold(ExportRecord& record, int type)
+{
+    if (type != kAgkExportType)
+        return;
+    const auto left = std::erase_if(record.exportGlyphs, [](const ExportGlyphEntry& g) { return g.charId > 0xFFFF; });
+    if (left == 0)
+        return;
+    record.count = int(record.exportGlyphs.size());
+    const QString characters = left == 1 ? QStringLiteral("1 character") : QStringLiteral("%1 characters").arg(left);
+    printToStandardOutput(QStringLiteral("WARNING: %1 above U+FFFF left out of the AGK file: its layout holds "
+                                         "16-bit character codes\n")
+                              .arg(characters));
 }
 
 // Whole pixels for one side of a scaled picture: at least one, never more than an atlas side.
@@ -160,6 +181,7 @@ void GlyphGenerator::generateExportWithFileName(const QString& basePath)
     FileSet files;
     // The writer's own refusal (a character its format cannot hold) also keeps the earlier set.
     const auto stageControlFile = [&](ExportRecord record) {
+        leaveOutCodesTheLayoutCannotHold(record, exportType);
         record.files = &files;
         if (const std::optional<ExportError> error = writeControlFile(record, exportType); error && !files.failure())
             exportFailure = FileWriteFailure{*controlFileName, error->description}.line();

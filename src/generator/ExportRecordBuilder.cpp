@@ -39,7 +39,7 @@ std::vector<ExportKerningEntry> exportKerningEntries(const std::vector<GlyphImag
     for (const GlyphImageView* g : exported)
         highestGlyph = std::max(highestGlyph, g->source.glyph);
     // Each glyph's characters, ascending: the exported records come in character order.
-    std::vector<std::vector<quint16>> charactersOfGlyph(size_t(highestGlyph) + 1);
+    std::vector<std::vector<char32_t>> charactersOfGlyph(size_t(highestGlyph) + 1);
     for (const GlyphImageView* g : exported)
         charactersOfGlyph[g->source.glyph].push_back(g->source.charID);
 
@@ -76,8 +76,8 @@ std::vector<ExportKerningEntry> exportKerningEntries(const std::vector<GlyphImag
     std::vector<ExportKerningEntry> result;
     result.reserve(size_t(entries));
     for (const KernedGlyphs& pair : kerned) {
-        for (const quint16 first : charactersOfGlyph[pair.left])
-            for (const quint16 second : charactersOfGlyph[pair.right])
+        for (const char32_t first : charactersOfGlyph[pair.left])
+            for (const char32_t second : charactersOfGlyph[pair.right])
                 result.push_back(ExportKerningEntry{first, second, pair.amount});
     }
     return result;

@@ -1,5 +1,6 @@
 #include "generator/GlyphGenerator.h"
 
+#include "generator/GlyphSet.h"
 #include "generator/SettingLimits.h"
 #include "generator/StandardOutput.h"
 #include "platform/FontService.h"
@@ -33,8 +34,8 @@ int intSetting(const SettingsDictionary& settings, const QString& key, double lo
     return truncateToInt32(clampedSetting(double(settings.intValueForKey(key)), low, high));
 }
 
-// How the messages name a glyph: its code unit, and its text where that prints as itself.
-QString glyphName(const QString& character, quint16 charId)
+// How the messages name a glyph: its code point, and its text where that prints as itself.
+QString glyphName(const QString& character, char32_t charId)
 {
     const QString code = QStringLiteral("U+%1").arg(uint(charId), 4, 16, QLatin1Char('0')).toUpper();
     const QList<uint> codePoints = character.toUcs4();
@@ -47,13 +48,6 @@ QString glyphName(const QString& character, quint16 charId)
 QString sizeText(double value)
 {
     return QString::number(value, 'g', 10);
-}
-
-void printAndRefuse(const QString& line)
-{
-    printToStandardOutput(line);
-    std::fflush(stdout);
-    throw GenerationRefusedError(line.trimmed().toStdString());
 }
 
 bool isTooLargeForABitmap(Size size)
@@ -77,7 +71,7 @@ void clampGlyphMetricDeltas(QVariantMap& entry)
     }
 }
 
-// The number of records the glyph set will hold: the stored records, or one per code unit of
+// The number of records the glyph set will hold: the stored records, or one per character of
 // the text. Counted before the set is built, so that a huge set costs nothing.
 qsizetype glyphSetSize(const SettingsDictionary& settings)
 {
@@ -88,7 +82,18 @@ qsizetype glyphSetSize(const SettingsDictionary& settings)
             return item.metaType() == QMetaType::fromType<QMIncludedGlyph>();
         });
     }
-    return settings.stringForKey(QStringLiteral("includedGlyphs")).size();
+    const QString text = settings.stringForKey(QStringLiteral("includedGlyphs"));
+    // A surrogate pair is one character; its second half is not counted.
+    return text.size() - std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLowSurrogate(); });
+}
+
+// A text holding half a character cannot say which character was meant.
+void refuseHalfCharacters(const SettingsDictionary& settings)
+{
+    if (settings.value(QStringLiteral("includedGlyphsArray")).typeId() == QMetaType::QVariantList)
+        return;
+    if (const std::optional<QString> refusal = loneSurrogateRefusal(settings.stringForKey(QStringLiteral("includedGlyphs"))))
+        printAndRefuse(*refusal);
 }
 
 void refuseGlyphSetsBeyondTheLimit(const SettingsDictionary& settings)
@@ -159,6 +164,13 @@ void reportGlyphsTooLargeToRender(const GlyphGenerator& generator)
 
 } // namespace
 
+void printAndRefuse(const QString& line)
+{
+    printToStandardOutput(line);
+    std::fflush(stdout);
+    throw GenerationRefusedError(line.trimmed().toStdString());
+}
+
 GlyphMemoryPlan GlyphGenerator::glyphMemoryPlan() const
 {
     const GlyphBitmapRoom room = glyphBitmapRoom();
@@ -212,6 +224,7 @@ GlyphGenerator::GlyphGenerator(const SettingsDictionary& projectDictionary)
         printAndRefuse(*problem + QLatin1Char('\n'));
     readDistanceFieldSettings(projectDictionary);
     refuseGlyphSetsBeyondTheLimit(projectDictionary);
+    refuseHalfCharacters(projectDictionary);
     buildGlyphSet(projectDictionary);
     dropPicturesTooLargeForAGlyph(*this);
     loadKerningTable();

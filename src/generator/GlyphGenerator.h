@@ -51,6 +51,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Prints the line on standard output and throws GenerationRefusedError with it.
+[[noreturn]] void printAndRefuse(const QString& line);
+
 // Thrown when the project's font is missing and substitution is off.
 class FontMissingError : public GenerationRefusedError {
 public:
@@ -78,7 +81,8 @@ public:
     // could need more than settingLimits::kMaxGlyphPixelsInAll.
     void generateGlyphOutput();
 
-    // Glyph set: appends one record per code unit of the text's composed character sequences.
+    // Glyph set: appends one record per character (code point) of the text's composed character
+    // sequences; a lone surrogate is left out (the constructor refuses a project text holding one).
     void includedGlyphsFromString(const QString& text);
     // The stored records when the settings hold them, otherwise the records of the included text.
     void buildGlyphSet(const SettingsDictionary& settings);

@@ -24,7 +24,7 @@ inline std::vector<GlyphImageView*> glyphsByCharacterCode(const std::vector<std:
 }
 
 // The three space characters are exported even without an image.
-inline bool isSpaceCharacterCode(quint16 charID)
+inline bool isSpaceCharacterCode(char32_t charID)
 {
     return charID == 0x20 || charID == 0xA0 || charID == 0x3000;
 }

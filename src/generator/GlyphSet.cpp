@@ -52,12 +52,21 @@ std::vector<QStringView> composedCharacterSequences(const QString& text)
     return sequences;
 }
 
+std::optional<QString> loneSurrogateRefusal(QStringView text)
+{
+    const std::optional<LoneSurrogate> lone = findLoneSurrogate(text);
+    if (!lone)
+        return std::nullopt;
+    return QStringLiteral("The included glyphs hold half a character, the lone surrogate %1; nothing is generated\n")
+        .arg(lone->description());
+}
+
 std::vector<QMIncludedGlyph> removeDuplicateGlyphsFrom(const std::vector<QMIncludedGlyph>& records)
 {
     std::vector<QMIncludedGlyph> result;
-    QSet<quint16> seen;
+    QSet<char32_t> seen;
     for (const QMIncludedGlyph& record : records) {
-        if (seen.contains(record.charId))
+        if (!namesACharacter(record) || seen.contains(record.charId))
             continue;
         seen.insert(record.charId);
         result.push_back(record);
@@ -69,14 +78,17 @@ void GlyphGenerator::includedGlyphsFromString(const QString& text)
 {
     const QMFont family = QMFont::fontWithFamily(currentFont.familyName());
     for (QStringView sequence : composedCharacterSequences(text)) {
-        for (qsizetype k = 0; k < sequence.size(); ++k) {
+        forEachCharacterOf(sequence, [&](char32_t code, QStringView suffix) {
+            // Half a character names none; the command line refuses such a text before this.
+            if (isSurrogateCode(code))
+                return;
             QMIncludedGlyph record;
-            record.character = sequence.sliced(k).toString();
-            record.charId = sequence[k].unicode();
-            record.glyphId = currentFont.glyphIndexForCharacter(char16_t(record.charId));
+            record.character = suffix.toString();
+            record.charId = code;
+            record.glyphId = currentFont.glyphIndexForCharacter(code);
             record.font = family;
             includedGlyphsArray.push_back(record);
-        }
+        });
     }
 }
 
@@ -86,8 +98,11 @@ void GlyphGenerator::buildGlyphSet(const SettingsDictionary& settings)
     if (stored.typeId() == QMetaType::QVariantList) {
         // Stored records are taken with their glyph indices and families.
         for (const QVariant& item : stored.toList()) {
-            if (item.metaType() == QMetaType::fromType<QMIncludedGlyph>())
-                includedGlyphsArray.push_back(item.value<QMIncludedGlyph>());
+            if (item.metaType() != QMetaType::fromType<QMIncludedGlyph>())
+                continue;
+            QMIncludedGlyph record = item.value<QMIncludedGlyph>();
+            if (namesACharacter(record))
+                includedGlyphsArray.push_back(std::move(record));
         }
     } else {
         includedGlyphsFromString(settings.stringForKey(QStringLiteral("includedGlyphs")));
@@ -100,7 +115,7 @@ void GlyphGenerator::buildGlyphSet(const SettingsDictionary& settings)
 
 GlyphGenerator::ResolvedGlyph GlyphGenerator::resolveIncludedGlyph(const QMIncludedGlyph& record) const
 {
-    const quint16 glyph = currentFont.glyphIndexForCharacter(char16_t(record.charId));
+    const quint16 glyph = currentFont.glyphIndexForCharacter(record.charId);
     if (glyph != 0 || !substituteGlyphs)
         return ResolvedGlyph{glyph, currentFont, false};
 
@@ -108,20 +123,19 @@ GlyphGenerator::ResolvedGlyph GlyphGenerator::resolveIncludedGlyph(const QMInclu
     if (manualFontSubstitution) {
         substitution = FontService::fontWithName(subFontTitle, currentFont.pointSize());
     } else {
-        // The fallback is chosen for the first unit of the record's text; a stored record with no
-        // text falls back on its own code unit.
-        const char16_t firstUnit = record.character.isEmpty() ? char16_t(record.charId)
-                                                              : char16_t(record.character.at(0).unicode());
-        substitution = FontService::fallbackFontForCharacter(firstUnit, currentFont);
+        // The fallback is chosen for the first character of the record's text; a stored record with
+        // no text falls back on its own character.
+        const char32_t first = record.character.isEmpty() ? record.charId : codePointAt(record.character, 0).code;
+        substitution = FontService::fallbackFontForCharacter(first, currentFont);
     }
 
-    const quint16 substituted = substitution.glyphIndexForCharacter(char16_t(record.charId));
+    const quint16 substituted = substitution.glyphIndexForCharacter(record.charId);
     if (substituted == 0)
         return ResolvedGlyph{0, currentFont, true};
 
     // The glyph is drawn with the face the substitution font's full name names, at its size.
     Font byFullName = FontService::fontWithName(substitution.displayName(), substitution.pointSize());
-    if (byFullName.isNull() || byFullName.glyphIndexForCharacter(char16_t(record.charId)) != substituted)
+    if (byFullName.isNull() || byFullName.glyphIndexForCharacter(record.charId) != substituted)
         byFullName = substitution;
     return ResolvedGlyph{substituted, byFullName, true};
 }

@@ -113,7 +113,7 @@ bool GlyphGenerator::loadGposKerningTable()
     std::vector<quint16> glyphs;
     glyphs.reserve(includedGlyphsArray.size());
     for (const QMIncludedGlyph& record : includedGlyphsArray)
-        glyphs.push_back(currentFont.glyphIndexForCharacter(char16_t(record.charId)));
+        glyphs.push_back(currentFont.glyphIndexForCharacter(record.charId));
     const GposKerning read =
         readGposPairKerning(*gpos, currentFont.tableData("GDEF").value_or(QByteArray()), glyphs);
     if (read.outcome == GposKerning::Outcome::TooLarge) {

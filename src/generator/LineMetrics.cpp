@@ -10,9 +10,9 @@ namespace lk {
 namespace {
 
 // Spaces draw nothing but still belong to the line.
-bool isSpaceCharacter(quint16 unit)
+bool isSpaceCharacter(char32_t code)
 {
-    return unit == 0x0020 || unit == 0x00A0 || unit == 0x3000;
+    return code == 0x0020 || code == 0x00A0 || code == 0x3000;
 }
 
 } // namespace

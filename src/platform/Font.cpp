@@ -1,5 +1,6 @@
 #include "platform/Font.h"
 
+#include "platform/CodePoints.h"
 #include "platform/FontFace.h"
 #include "platform/FontOutline.h"
 
@@ -56,14 +57,33 @@ bool Font::isItalic() const { return m_face && m_face->info().italic; }
 bool Font::isBold() const { return m_face && m_face->info().bold; }
 int Font::glyphCount() const { return m_face ? m_face->info().glyphCount : 0; }
 
-quint16 Font::glyphIndexForCharacter(char16_t unit) const
+quint16 Font::glyphIndexForCharacter(char32_t codePoint) const
 {
-    // A lone surrogate is half a character; no font maps it.
-    if (!m_face || (unit >= 0xD800 && unit <= 0xDFFF))
+    // A surrogate is half of a character's UTF-16 form; no font maps it.
+    if (!m_face || !isCharacterCodePoint(codePoint))
         return 0;
     auto guard = m_face->lock();
-    const FT_UInt glyph = FT_Get_Char_Index(m_face->face(), unit);
+    const FT_UInt glyph = FT_Get_Char_Index(m_face->face(), codePoint);
     return glyph < FT_UInt(m_face->info().glyphCount) ? quint16(glyph) : 0;
+}
+
+std::vector<Font::MappedCharacter> Font::characterMap() const
+{
+    std::vector<MappedCharacter> map;
+    if (!m_face)
+        return map;
+    auto guard = m_face->lock();
+    FT_Face face = m_face->face();
+    const FT_UInt glyphCount = FT_UInt(m_face->info().glyphCount);
+    FT_UInt glyph = 0;
+    // The lookup above answers the same: surrogates and glyphs past the font's count map to nothing.
+    // Codes come in increasing order; stopping at Unicode's end bounds a map that claims billions.
+    for (FT_ULong code = FT_Get_First_Char(face, &glyph); glyph != 0 && code <= kLastCodePoint;
+         code = FT_Get_Next_Char(face, code, &glyph)) {
+        if (glyph < glyphCount && isCharacterCodePoint(char32_t(code)))
+            map.push_back({char32_t(code), quint16(glyph)});
+    }
+    return map;
 }
 
 BezierPath Font::glyphOutline(quint16 glyph) const

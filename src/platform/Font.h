@@ -14,6 +14,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace lk {
 
@@ -47,8 +48,14 @@ public:
     // Bit 0 italic, bit 1 bold, as the export's font facts read them.
     unsigned symbolicTraits() const { return (isItalic() ? 1u : 0u) | (isBold() ? 2u : 0u); }
 
-    // Glyph index for one UTF-16 code unit; 0 for a lone surrogate or a missing glyph.
-    quint16 glyphIndexForCharacter(char16_t unit) const;
+    // Glyph index for a code point; 0 for a surrogate, a value beyond U+10FFFF or a missing glyph.
+    quint16 glyphIndexForCharacter(char32_t codePoint) const;
+    // Every character the font maps to a glyph, in code order, with its glyph index.
+    struct MappedCharacter {
+        char32_t code = 0;
+        quint16 glyph = 0;
+    };
+    std::vector<MappedCharacter> characterMap() const;
     int glyphCount() const;
     // Outline of a glyph in points, appended after a move to (0, 0) at the glyph origin.
     BezierPath glyphOutline(quint16 glyph) const;

@@ -1,5 +1,6 @@
 #include "platform/FontService.h"
 
+#include "platform/CodePoints.h"
 #include "platform/DiagnosticLog.h"
 #include "platform/FontFace.h"
 #include "platform/Files.h"
@@ -460,14 +461,14 @@ bool FontService::isStandInForFamily(const Font& font, const QString& family)
     return false;
 }
 
-Font FontService::fallbackFontForCharacter(char16_t unit, const Font& relativeTo)
+Font FontService::fallbackFontForCharacter(char32_t codePoint, const Font& relativeTo)
 {
-    if (unit >= 0xD800 && unit <= 0xDFFF)
+    if (!isCharacterCodePoint(codePoint))
         return Font();
 
     PatternPtr filter(FcPatternCreate());
     FcCharSet* coverage = FcCharSetCreate();
-    FcCharSetAddChar(coverage, unit);
+    FcCharSetAddChar(coverage, codePoint);
     FcPatternAddCharSet(filter.get(), FC_CHARSET, coverage);
     FcCharSetDestroy(coverage);
     std::vector<FaceRecord> candidates = Catalogue::shared().faces(filter.get());
@@ -490,7 +491,7 @@ Font FontService::fallbackFontForCharacter(char16_t unit, const Font& relativeTo
         if (!face)
             continue;
         Font font(std::move(face), relativeTo.pointSize());
-        if (font.glyphIndexForCharacter(unit) != 0)
+        if (font.glyphIndexForCharacter(codePoint) != 0)
             return font;
     }
     return Font();

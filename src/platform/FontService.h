@@ -69,9 +69,9 @@ public:
     // machine lacks: "Arial" answered by the stand-in counts as Arial.
     static bool isStandInForFamily(const Font& font, const QString& family);
 
-    // A font that has a glyph for the code unit, preferring faces like `relativeTo`;
+    // A font that has a glyph for the character, preferring faces like `relativeTo`;
     // a null Font when nothing installed covers it.
-    static Font fallbackFontForCharacter(char16_t unit, const Font& relativeTo);
+    static Font fallbackFontForCharacter(char32_t codePoint, const Font& relativeTo);
 };
 
 } // namespace lk

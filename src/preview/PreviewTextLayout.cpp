@@ -4,6 +4,7 @@
 #include "export/NumberFormat.h"
 #include "generator/GlyphGenerator.h"
 #include "generator/GlyphOrder.h"
+#include "platform/CodePoints.h"
 #include "platform/Rounding.h"
 #include "render/GlyphImageView.h"
 
@@ -32,7 +33,7 @@ PreviewTextLayout layoutPreviewText(const PreviewTextInput& input)
     layout.lineHeight = written(asSinglePrecision(input.lineHeight));
     layout.base = written(asSinglePrecision(metrics.base()));
 
-    QHash<quint16, const std::shared_ptr<GlyphImageView>*> byCharacter;
+    QHash<char32_t, const std::shared_ptr<GlyphImageView>*> byCharacter;
     byCharacter.reserve(qsizetype(input.records.size()));
     for (const std::shared_ptr<GlyphImageView>& record : input.records) {
         // Only what the control file lists can be set.
@@ -45,15 +46,18 @@ PreviewTextLayout layoutPreviewText(const PreviewTextInput& input)
     int line = 0;
     int pen = 0;
     const GlyphImageView* previous = nullptr;
-    for (const QChar unit : input.text) {
-        if (unit == QLatin1Char('\n')) {
+    const QStringView text = input.text;
+    for (qsizetype i = 0; i < text.size();) {
+        const CodePointAt character = codePointAt(text, i);
+        i += character.units;
+        if (character.code == '\n') {
             layout.width = std::max(layout.width, pen);
             ++line;
             pen = 0;
             previous = nullptr;
             continue;
         }
-        const auto found = byCharacter.constFind(unit.unicode());
+        const auto found = byCharacter.constFind(character.code);
         if (found == byCharacter.constEnd())
             continue;
         const std::shared_ptr<GlyphImageView>& glyph = **found;

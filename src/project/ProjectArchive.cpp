@@ -1,5 +1,6 @@
 #include "project/ProjectArchive.h"
 
+#include "platform/CodePoints.h"
 #include "project/ExportConfig.h"
 #include "project/GradientColor.h"
 #include "project/QMFont.h"
@@ -12,10 +13,34 @@ namespace lk {
 
 namespace {
 
-// A code unit or glyph index keeps its low 16 bits, as the 16-bit field it was written from.
+quint64 integerBits(const QVariantMap& fields, const QString& key)
+{
+    return static_cast<quint64>(archiveIntegerField(fields, key).value_or(0));
+}
+
+// A glyph index keeps its low 16 bits, as the 16-bit field it was written from.
 quint16 low16Bits(const QVariantMap& fields, const QString& key)
 {
-    return static_cast<quint16>(static_cast<quint64>(archiveIntegerField(fields, key).value_or(0)) & 0xFFFFu);
+    return static_cast<quint16>(integerBits(fields, key) & 0xFFFFu);
+}
+
+// A code point is kept whole. Beyond Unicode's range the value keeps its low 16 bits, as files
+// have always been read, when character codes were 16-bit.
+char32_t characterCode(const QVariantMap& fields)
+{
+    const quint64 value = integerBits(fields, QStringLiteral("charId"));
+    return value <= kLastCodePoint ? char32_t(value) : char32_t(value & 0xFFFFu);
+}
+
+// Older files stored a character beyond U+FFFF as two records, one per UTF-16 half; the first
+// holds the whole character in its text and is read as that character. The second, a lone low
+// surrogate, is left for the glyph sets to skip.
+char32_t mendedSurrogateHalf(char32_t code, const QString& character)
+{
+    if (!QChar::isHighSurrogate(code) || character.isEmpty())
+        return code;
+    const CodePointAt first = codePointAt(character, 0);
+    return first.units == 2 && QChar::highSurrogate(first.code) == code ? first.code : code;
 }
 
 float floatField(const QVariantMap& fields, const QString& key)
@@ -56,7 +81,7 @@ ArchiveClass includedGlyphClass()
         [](const QVariantMap& fields, const ArchiveCoder& coder) {
             QMIncludedGlyph glyph;
             glyph.character = archiveStringField(fields, QStringLiteral("character")).value_or(QString());
-            glyph.charId = low16Bits(fields, QStringLiteral("charId"));
+            glyph.charId = mendedSurrogateHalf(characterCode(fields), glyph.character);
             glyph.glyphId = low16Bits(fields, QStringLiteral("glyphId"));
             const QVariant font = coder.decode(fields.value(QStringLiteral("font")));
             if (font.metaType() == QMetaType::fromType<QMFont>())

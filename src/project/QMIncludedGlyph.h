@@ -1,7 +1,7 @@
 #pragma once
-// One included character of a glyph set: its text, its UTF-16 code unit, the
-// glyph index the project font gave it when the record was made, and the
-// font catalogue entry of the project font's family.
+// One included character of a glyph set: its text, its code point, the glyph
+// index the project font gave it when the record was made, and the font
+// catalogue entry of the project font's family.
 
 #include "project/QMFont.h"
 
@@ -11,9 +11,9 @@
 namespace lk {
 
 struct QMIncludedGlyph {
-    // For a character of several code units: the rest of its composed sequence from this unit on.
+    // For a character of several code points: the rest of its composed sequence from this one on.
     QString character;
-    quint16 charId = 0;
+    char32_t charId = 0;
     quint16 glyphId = 0;
     QMFont font;
 

@@ -8,7 +8,7 @@
 
 namespace lk {
 
-GlyphImageView::GlyphImageView(quint16 glyphIndex, quint16 characterCode, const QString& characterString,
+GlyphImageView::GlyphImageView(quint16 glyphIndex, char32_t characterCode, const QString& characterString,
                                const Font& font)
 {
     source.glyph = glyphIndex;

@@ -28,7 +28,7 @@ struct GlyphRenderAttributes;
 // by updateGlyphInfo, never by a render.
 struct GlyphSource {
     quint16 glyph = 0;
-    quint16 charID = 0;
+    char32_t charID = 0; // the code point
     QString character;
     Font currentFont;
     // The glyph comes from another font than the project's.
@@ -108,7 +108,7 @@ struct GlyphScreenCopy {
 
 class GlyphImageView {
 public:
-    GlyphImageView(quint16 glyph, quint16 charID, const QString& character, const Font& font);
+    GlyphImageView(quint16 glyph, char32_t charID, const QString& character, const Font& font);
 
     // Reads the outline and metrics of the glyph from the font. Call once after creation and
     // again when the font or the glyph index changes.

@@ -22,9 +22,9 @@ namespace lk {
 namespace {
 
 // Spaces draw nothing; their records keep the size they have.
-bool isSpaceCharacter(quint16 unit)
+bool isSpaceCharacter(char32_t code)
 {
-    return unit == 0x0020 || unit == 0x00A0 || unit == 0x3000;
+    return code == 0x0020 || code == 0x00A0 || code == 0x3000;
 }
 
 // The settings a worker reads: the per-glyph entries and the report switch are not its business
@@ -80,12 +80,12 @@ struct DocumentGlyphCache::FillResult {
     // and an untouched copy of each for the renders.
     std::vector<std::unique_ptr<GlyphImageView>> records;
     std::vector<Source> sources;
-    QSet<quint16> includedCharacters;
+    QSet<char32_t> includedCharacters;
 };
 
 struct DocumentGlyphCache::RenderBatch {
     RenderList list;
-    QSet<quint16> pictureCharacters;
+    QSet<char32_t> pictureCharacters;
     // One per entry of the list, made and rendered by the workers; empty where nothing was rendered.
     std::vector<std::unique_ptr<GlyphImageView>> rendered;
     // Set when the glyph memory had no room for the render: nothing was rendered.
@@ -185,7 +185,7 @@ void DocumentGlyphCache::finishCacheFill(std::shared_ptr<FillResult> result)
     if (result->epoch == m_epoch) {
         m_currentFont = result->font;
         m_kerningTable = result->kerningTable;
-        QHash<quint16, Record> byCharacter;
+        QHash<char32_t, Record> byCharacter;
         for (const Record& record : m_glyphArray)
             byCharacter.insert(record->source.charID, record);
 
@@ -194,8 +194,8 @@ void DocumentGlyphCache::finishCacheFill(std::shared_ptr<FillResult> result)
         const QVariant storedMetrics = model.valueForKey(QStringLiteral("glyphMetrics"));
         QVariantMap metrics = storedMetrics.typeId() == QMetaType::QVariantMap ? storedMetrics.toMap() : QVariantMap();
         bool metricsAdded = false;
-        QHash<quint16, Source> sources;
-        std::vector<quint16> setOrder;
+        QHash<char32_t, Source> sources;
+        std::vector<char32_t> setOrder;
         setOrder.reserve(result->records.size());
         for (size_t i = 0; i < result->records.size(); ++i) {
             std::unique_ptr<GlyphImageView>& resolved = result->records[i];
@@ -253,7 +253,7 @@ void DocumentGlyphCache::finishCacheFill(std::shared_ptr<FillResult> result)
     }
 }
 
-void DocumentGlyphCache::dropRecordsNotIn(const QSet<quint16>& included)
+void DocumentGlyphCache::dropRecordsNotIn(const QSet<char32_t>& included)
 {
     const auto removed = std::remove_if(m_glyphArray.begin(), m_glyphArray.end(), [&](const Record& record) {
         return !included.contains(record->source.charID);

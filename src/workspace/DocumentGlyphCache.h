@@ -174,7 +174,7 @@ private:
     // The record's entry of the stored per-glyph metrics and picture.
     void applyStoredMetrics(GlyphImageView& record, const QVariantMap& stored) const;
     // Characters taken out of the included set lose their records at the next fill.
-    void dropRecordsNotIn(const QSet<quint16>& included);
+    void dropRecordsNotIn(const QSet<char32_t>& included);
     void storedMetricChanged(const QString& character, const QString& key);
     // The records in the order of the included set, tallest first: the command line's order.
     void sortInAtlasOrder();
@@ -204,7 +204,7 @@ private:
     QHash<QString, Records> m_recordsByCharacter; // empty until asked; cleared when records change
     RenderList m_renderList;
     // The characters whose records show a user's picture: never rendered.
-    QSet<quint16> m_pictureCharacters;
+    QSet<char32_t> m_pictureCharacters;
     std::optional<QString> m_renderRefusal;
     Record m_selectedGlyph;
     std::optional<KerningTable> m_kerningTable;

@@ -22,9 +22,9 @@ std::vector<Size> frameSizes(const DocumentGlyphCache::Records& records)
     return sizes;
 }
 
-bool isSpaceCharacter(quint16 unit)
+bool isSpaceCharacter(char32_t code)
 {
-    return unit == 0x0020 || unit == 0x00A0 || unit == 0x3000;
+    return code == 0x0020 || code == 0x00A0 || code == 0x3000;
 }
 
 // The command line reads the spacing into the same range.

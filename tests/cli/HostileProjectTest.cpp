@@ -488,9 +488,11 @@ std::vector<HostileCase> projectCases()
         {.name = "charIdBeyond16Bits",
          .settings = {{"includedGlyphsArray",
                        R"([{"$class": "QMIncludedGlyph", "character": "x", "charId": 70000, "glyphId": 0}, )"
-                       R"({"$class": "QMIncludedGlyph", "character": "a", "charId": 65633, "glyphId": 0}])"}},
+                       R"({"$class": "QMIncludedGlyph", "character": "a", "charId": 1114209, "glyphId": 0}])"}},
+         // 70000 is U+11170, which the font lacks; 1114209 is beyond Unicode and keeps its low
+         // 16 bits, 97.
          .controlHas = {"chars count=1", "char id=97 "},
-         .controlLacks = {"id=70000", "id=4464"},
+         .controlLacks = {"id=70000", "id=4464", "id=1114209"},
          .reportHas = {"Glyph count             : 2"}},
         // The generator never opens the font file a project remembers, not even a device.
         {.name = "loadedFontURLOfANonFont",

@@ -116,8 +116,8 @@ TEST(ExportDriver, GlyphPicturesAreTheGlyphImages)
             continue;
         const Image picture =
             Image::fromFile(base + QStringLiteral(".atlas/%1@2x.png").arg(record->source.charID));
-        ASSERT_FALSE(picture.isNull()) << record->source.charID;
-        EXPECT_EQ(picture.pixels(), record->render.image.pixels()) << record->source.charID;
+        ASSERT_FALSE(picture.isNull()) << uint(record->source.charID);
+        EXPECT_EQ(picture.pixels(), record->render.image.pixels()) << uint(record->source.charID);
     }
 }
 

@@ -1,7 +1,6 @@
 // Inputs the fuzz targets found. Qt's grapheme breaking puts a boundary inside a surrogate
 // pair that follows a letter of some scripts (Myanmar, Thai, Khmer), so an emoji after such a
-// letter lost its pair: a record for the high surrogate alone, shown as nothing and written
-// to control files as a replacement character.
+// letter lost its pair: the emoji was cut in two.
 
 #include "GeneratorSettingsSupport.h"
 
@@ -41,9 +40,9 @@ TEST_P(SurrogatePairAfterComplexScript, givesThePairAsTheHighSurrogatesCharacter
     SettingsDictionary settings = test::projectSettings(test::fontFromFile(test::kDejaVuSansFile, 32));
     settings.setValue(QStringLiteral("includedGlyphs"), text);
     const GlyphGenerator generator(settings);
-    ASSERT_EQ(generator.includedGlyphsArray.size(), 3u);
+    ASSERT_EQ(generator.includedGlyphsArray.size(), 2u);
     EXPECT_EQ(generator.includedGlyphsArray[1].character, text.sliced(1));
-    EXPECT_EQ(generator.includedGlyphsArray[2].character, text.sliced(2));
+    EXPECT_EQ(generator.includedGlyphsArray[1].charId, codePointAt(text, 1).code);
 }
 
 // The first case is the fuzz input as found: the UTF-8 bytes e1 80 80 f0 9f 91 9f.

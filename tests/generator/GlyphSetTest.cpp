@@ -17,7 +17,7 @@ using test::projectSettings;
 
 struct ExpectedRecord {
     QString character;
-    quint16 charId;
+    char32_t charId;
 };
 
 struct TextCase {
@@ -35,9 +35,12 @@ const std::vector<TextCase>& textCases()
         // A letter with a combining mark: first both units, then the mark alone.
         {"combiningMark", QStringLiteral("e\u0301x"),
          {{QStringLiteral("e\u0301"), 'e'}, {QStringLiteral("\u0301"), 0x0301}, {"x", 'x'}}},
-        // Outside the basic plane: one record per surrogate unit.
-        {"surrogatePair", QStringLiteral("\U0001F600"),
-         {{QStringLiteral("\U0001F600"), 0xD83D}, {QString(QChar(0xDE00)), 0xDE00}}},
+        // Outside the basic plane: one record per character, with its code point.
+        {"beyondTheBasicPlane", QStringLiteral("A\U0001F600\U00020BB7"),
+         {{"A", 'A'}, {QStringLiteral("\U0001F600"), 0x1F600}, {QStringLiteral("\U00020BB7"), 0x20BB7}}},
+        // An emoji with a skin tone: the whole sequence, then the modifier alone.
+        {"emojiWithModifier", QStringLiteral("\U0001F44D\U0001F3FD"),
+         {{QStringLiteral("\U0001F44D\U0001F3FD"), 0x1F44D}, {QStringLiteral("\U0001F3FD"), 0x1F3FD}}},
         {"lineBreakPair", QStringLiteral("\r\n"), {{"\r\n", '\r'}, {"\n", '\n'}}},
         {"empty", QString(), {}},
     };
@@ -46,7 +49,7 @@ const std::vector<TextCase>& textCases()
 
 class GlyphSetFromText : public ::testing::TestWithParam<TextCase> {};
 
-TEST_P(GlyphSetFromText, makesOneRecordPerCodeUnit)
+TEST_P(GlyphSetFromText, makesOneRecordPerCharacter)
 {
     const Font font = fontFromFile(test::kDejaVuSansFile, 32);
     SettingsDictionary settings = projectSettings(font);
@@ -67,18 +70,54 @@ TEST_P(GlyphSetFromText, makesOneRecordPerCodeUnit)
 INSTANTIATE_TEST_SUITE_P(, GlyphSetFromText, ::testing::ValuesIn(textCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(GlyphSet, surrogateUnitsHaveNoGlyphAndRenderNothingWithoutSubstitution)
+TEST(GlyphSet, aCharacterBeyondTheBasicPlaneResolvesToItsGlyph)
 {
-    SettingsDictionary settings = projectSettings(fontFromFile(test::kDejaVuSansFile, 32));
+    const Font font = fontFromFile(test::kDejaVuSansFile, 32);
+    SettingsDictionary settings = projectSettings(font);
     settings.setValue(QStringLiteral("includedGlyphs"), QStringLiteral("\U0001F600"));
     GlyphGenerator generator(settings);
-    ASSERT_EQ(generator.includedGlyphsArray.size(), 2u);
-    for (const QMIncludedGlyph& record : generator.includedGlyphsArray) {
-        EXPECT_EQ(record.glyphId, 0);
-        const GlyphGenerator::ResolvedGlyph resolved = generator.resolveIncludedGlyph(record);
-        EXPECT_EQ(resolved.glyph, 0);
-        EXPECT_FALSE(resolved.substitute);
+    ASSERT_EQ(generator.includedGlyphsArray.size(), 1u);
+    const GlyphGenerator::ResolvedGlyph resolved = generator.resolveIncludedGlyph(generator.includedGlyphsArray[0]);
+    EXPECT_NE(resolved.glyph, 0) << "DejaVu Sans draws U+1F600";
+    EXPECT_EQ(resolved.glyph, generator.includedGlyphsArray[0].glyphId);
+    EXPECT_FALSE(resolved.substitute);
+}
+
+// A text with half a character is refused before anything is built; the line says where.
+TEST(GlyphSet, aLoneSurrogateInTheTextIsRefusedWithItsPosition)
+{
+    const struct {
+        QString text;
+        const char* named;
+    } cases[] = {
+        {QStringLiteral("ab") + QChar(0xD83D) + QStringLiteral("c"), "U+D83D at character 3"},
+        {QStringLiteral("\U0001F600") + QChar(0xDE00), "U+DE00 at character 2"},
+        {QString(QChar(0xDBFF)), "U+DBFF at character 1"},
+    };
+    for (const auto& c : cases) {
+        SettingsDictionary settings = projectSettings(fontFromFile(test::kDejaVuSansFile, 32));
+        settings.setValue(QStringLiteral("includedGlyphs"), c.text);
+        try {
+            GlyphGenerator generator(settings);
+            ADD_FAILURE() << "not refused: " << c.named;
+        } catch (const GenerationRefusedError& refusal) {
+            EXPECT_NE(std::string(refusal.what()).find(c.named), std::string::npos) << refusal.what();
+        }
     }
+}
+
+// Files of older versions hold a character beyond U+FFFF as two records, one per UTF-16 half;
+// read through the archive, the first stands for the character and the second is skipped.
+TEST(GlyphSet, storedHalvesOfAnOlderFileGiveTheOneCharacter)
+{
+    const Font font = fontFromFile(test::kDejaVuSansFile, 32);
+    SettingsDictionary settings = projectSettings(font);
+    const QMIncludedGlyph high{QStringLiteral("\U0001F600"), 0x1F600, 0, QMFont()};
+    const QMIncludedGlyph low{QString(QChar(0xDE00)), 0xDE00, 0, QMFont()};
+    settings.setValue(QStringLiteral("includedGlyphsArray"), QVariantList{QVariant::fromValue(high), QVariant::fromValue(low)});
+    const GlyphGenerator generator(settings);
+    EXPECT_EQ(generator.includedGlyphsArray, (std::vector<QMIncludedGlyph>{high}));
+    EXPECT_EQ(removeDuplicateGlyphsFrom({high, low, high}), (std::vector<QMIncludedGlyph>{high}));
 }
 
 TEST(GlyphSet, storedRecordsKeepTheirFieldsWithoutRepeatsAndTheTextIsIgnored)
@@ -95,7 +134,7 @@ TEST(GlyphSet, storedRecordsKeepTheirFieldsWithoutRepeatsAndTheTextIsIgnored)
     EXPECT_EQ(generator.includedGlyphsArray, (std::vector<QMIncludedGlyph>{first, third}));
 }
 
-TEST(GlyphSet, removingDuplicatesKeepsTheFirstRecordOfEachCodeUnit)
+TEST(GlyphSet, removingDuplicatesKeepsTheFirstRecordOfEachCharacter)
 {
     const QMIncludedGlyph a{QStringLiteral("a"), 'a', 1, QMFont()};
     const QMIncludedGlyph aWithMark{QStringLiteral("a\u0301"), 'a', 2, QMFont()};
@@ -118,8 +157,8 @@ TEST(GlyphSet, anEndlessRunOfCombiningMarksIsCutIntoBoundedSequences)
     SettingsDictionary settings = projectSettings(fontFromFile(test::kDejaVuSansFile, 32));
     settings.setValue(QStringLiteral("includedGlyphs"), text);
     const GlyphGenerator generator(settings);
-    // The letter, the mark, and the two halves of the pair: each code unit once.
-    ASSERT_EQ(generator.includedGlyphsArray.size(), 4u);
+    // The letter, the mark, and the emoji: each character once.
+    ASSERT_EQ(generator.includedGlyphsArray.size(), 3u);
     for (const QMIncludedGlyph& record : generator.includedGlyphsArray)
         EXPECT_LE(record.character.size(), kMaxComposedSequenceLength);
 }
@@ -166,7 +205,7 @@ TEST_P(GlyphResolution, findsTheGlyphAndTheFontThatDrawsIt)
     const GlyphGenerator generator(settings);
     ASSERT_EQ(generator.includedGlyphsArray.size(), 1u);
 
-    const char16_t unit = char16_t(c.character.at(0).unicode());
+    const char32_t unit = codePointAt(c.character, 0).code;
     const GlyphGenerator::ResolvedGlyph resolved = generator.resolveIncludedGlyph(generator.includedGlyphsArray[0]);
     EXPECT_EQ(resolved.substitute, c.expectSubstitute);
     EXPECT_EQ(resolved.glyph != 0, c.expectGlyph);

@@ -116,8 +116,9 @@ TEST_P(KerningPairsTest, AreThoseOfEveryOrderedPairOfRecords)
     for (size_t i = 0; i < expected.size(); ++i) {
         const ExportKerningEntry& e = expected[i];
         const ExportKerningEntry& written = (*record.kerning)[i];
-        EXPECT_TRUE(written == e) << i << ": " << written.first << " " << written.second << " " << written.value
-                                  << ", expected " << e.first << " " << e.second << " " << e.value;
+        EXPECT_TRUE(written == e) << i << ": " << uint(written.first) << " " << uint(written.second) << " "
+                                  << written.value << ", expected " << uint(e.first) << " " << uint(e.second) << " "
+                                  << e.value;
     }
 }
 

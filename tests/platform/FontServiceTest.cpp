@@ -175,9 +175,15 @@ TEST_F(FontServiceTest, FallbackFindsAFaceThatCoversTheCharacter)
     EXPECT_TRUE(sameFamily.isBold());
     EXPECT_FALSE(sameFamily.isItalic());
 
-    // Nothing covers an unassigned code point, a non-character or half a surrogate pair.
-    for (char16_t unit : {char16_t(0x0378), char16_t(0xFFFF), char16_t(0xD83D), char16_t(0xDE00)})
-        EXPECT_TRUE(FontService::fallbackFontForCharacter(unit, liberation).isNull()) << int(unit);
+    // Beyond U+FFFF the fallback is found for the whole code point.
+    const Font face = FontService::fallbackFontForCharacter(U'\U0001F600', liberation);
+    ASSERT_FALSE(face.isNull());
+    EXPECT_NE(face.glyphIndexForCharacter(U'\U0001F600'), 0);
+
+    // Nothing covers an unassigned code point, a non-character, half a surrogate pair or a code
+    // beyond Unicode.
+    for (char32_t code : {0x0378u, 0xFFFFu, 0xD83Du, 0xDE00u, 0x110000u})
+        EXPECT_TRUE(FontService::fallbackFontForCharacter(code, liberation).isNull()) << uint(code);
     EXPECT_FALSE(FontService::fallbackFontForCharacter(u'A', Font()).isNull());
 }
 

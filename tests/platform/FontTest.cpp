@@ -9,6 +9,7 @@
 
 #include <QTemporaryDir>
 #include <cmath>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace lk {
@@ -96,16 +97,32 @@ TEST(Font, NamesOutsideAsciiAreReadFromTheNameTable)
     EXPECT_EQ(found.familyName(), QStringLiteral("Caf\u00e9 Sans"));
 }
 
-TEST(Font, GlyphIndexForCodeUnits)
+TEST(Font, GlyphIndexForCodePoints)
 {
     const Font font = openFont(dejaVuSansPath(), 24);
     EXPECT_EQ(font.glyphIndexForCharacter(u'A'), 36);
     EXPECT_EQ(font.glyphIndexForCharacter(u'\u0416'), 939);
     EXPECT_EQ(font.glyphIndexForCharacter(u'\u4E00'), 0); // not in the font
-    for (char16_t surrogate : {char16_t(0xD800), char16_t(0xDBFF), char16_t(0xDC00), char16_t(0xDFFF)})
-        EXPECT_EQ(font.glyphIndexForCharacter(surrogate), 0);
+    // Beyond U+FFFF: the grinning face is in the font, and is not the character of its low 16 bits.
+    EXPECT_NE(font.glyphIndexForCharacter(U'\U0001F600'), 0);
+    EXPECT_NE(font.glyphIndexForCharacter(U'\U0001F600'), font.glyphIndexForCharacter(0xF600));
+    for (char32_t notACharacter : {0xD800u, 0xDBFFu, 0xDC00u, 0xDFFFu, 0x110000u, 0x1F600u | 0x1000000u, 0xFFFFFFFFu})
+        EXPECT_EQ(font.glyphIndexForCharacter(notACharacter), 0) << std::hex << uint(notACharacter);
     EXPECT_EQ(font.glyphCount(), 6253);
     EXPECT_EQ(Font().glyphIndexForCharacter(u'A'), 0);
+}
+
+// The character map walks the cmap in code order and agrees with the lookup of each code.
+TEST(Font, CharacterMapListsWhatTheLookupFinds)
+{
+    const Font font = openFont(dejaVuSansPath(), 24);
+    const std::vector<Font::MappedCharacter> map = font.characterMap();
+    ASSERT_GT(map.size(), 5000u);
+    EXPECT_TRUE(std::is_sorted(map.begin(), map.end(), [](auto a, auto b) { return a.code < b.code; }));
+    EXPECT_TRUE(std::any_of(map.begin(), map.end(), [](auto m) { return m.code == 0x1F600; }));
+    for (const Font::MappedCharacter& m : map)
+        ASSERT_EQ(font.glyphIndexForCharacter(m.code), m.glyph) << std::hex << uint(m.code);
+    EXPECT_TRUE(Font().characterMap().empty());
 }
 
 int countElements(const BezierPath& path, BezierPath::ElementType type)

@@ -27,6 +27,7 @@ QVariant roundTrip(const QVariant& value)
 TEST(ProjectArchive, RecordsSurviveWriteThenRead)
 {
     const lk::QMIncludedGlyph glyph{QStringLiteral("a"), 97, 68, lk::QMFont(QStringLiteral("Liberation Sans"))};
+    const lk::QMIncludedGlyph astral{QStringLiteral("\U00020BB7"), 0x20BB7, 12, lk::QMFont(QStringLiteral("Kiln"))};
     const lk::QMIncludedGlyph halfPair{QString(QChar(char16_t(0xDE00))), 0xDE00, 0, lk::QMFont(QStringLiteral("DejaVu Sans"))};
     lk::ExportConfig config;
     config.overwrite = true;
@@ -37,7 +38,7 @@ TEST(ProjectArchive, RecordsSurviveWriteThenRead)
     config.filename = QStringLiteral("hud \"big\"");
     const lk::GradientColor stop{0.25f, lk::Color{0.5, 0.25, 1, 1}};
 
-    for (const QVariant& value : {QVariant::fromValue(glyph), QVariant::fromValue(halfPair),
+    for (const QVariant& value : {QVariant::fromValue(glyph), QVariant::fromValue(astral), QVariant::fromValue(halfPair),
                                   QVariant::fromValue(lk::QMFont(QStringLiteral("DejaVu Sans"))),
                                   QVariant::fromValue(config), QVariant::fromValue(stop)}) {
         SCOPED_TRACE(value.typeName());
@@ -51,22 +52,44 @@ TEST(ProjectArchive, RecordsSurviveWriteThenRead)
     EXPECT_FALSE(roundTrip(QVariant::fromValue(config)).value<lk::ExportConfig>().fileAlreadyExists);
 }
 
-TEST(ProjectArchive, IncludedGlyphsKeepTheLow16BitsAndTheFamilyOnly)
+// A code point is kept whole; beyond Unicode's range a character code keeps its low 16 bits, as
+// glyph indices always do.
+TEST(ProjectArchive, IncludedGlyphsKeepTheirCodePointTheGlyphIndexsLow16BitsAndTheFamilyOnly)
 {
     const struct {
         const char* number;
-        quint16 expected;
+        char32_t charId;
+        quint16 glyphId;
     } numbers[] = {
-        {"97", 97},         {"70000", 4464},   {"65535", 65535}, {"-1", 65535},
-        {"97.9", 97},       {"1e30", 65535},   {"\"97\"", 0},    {"true", 0},
+        {"97", 97, 97},           {"70000", 70000, 4464},     {"65535", 65535, 65535},
+        {"1114111", 0x10FFFF, 65535}, {"1114112", 0, 0},      {"-1", 65535, 65535},
+        {"97.9", 97, 97},         {"1e30", 65535, 65535},     {"\"97\"", 0, 0},
+        {"true", 0, 0},
     };
     for (const auto& n : numbers) {
         SCOPED_TRACE(n.number);
         const QByteArray json = QByteArray("{\"$class\": \"QMIncludedGlyph\", \"character\": \"x\", \"charId\": ") + n.number
                                 + ", \"glyphId\": " + n.number + "}";
         const lk::QMIncludedGlyph glyph = readValue(json).value<lk::QMIncludedGlyph>();
-        EXPECT_EQ(glyph.charId, n.expected);
-        EXPECT_EQ(glyph.glyphId, n.expected);
+        EXPECT_EQ(glyph.charId, n.charId);
+        EXPECT_EQ(glyph.glyphId, n.glyphId);
+    }
+
+    // Older files stored U+1F600 as two records, one per UTF-16 half: the first, whose text is the
+    // whole character, reads as that character; the second stays half of one.
+    const struct {
+        const char* record;
+        char32_t charId;
+    } halves[] = {
+        {R"({"$class": "QMIncludedGlyph", "character": "\ud83d\ude00", "charId": 55357})", 0x1F600},
+        {R"({"$class": "QMIncludedGlyph", "character": "\ude00", "charId": 56832})", 0xDE00},
+        // A high half whose text is another character is not mended into that character.
+        {R"({"$class": "QMIncludedGlyph", "character": "\ud83d\ude01", "charId": 55356})", 0xD83C},
+        {R"({"$class": "QMIncludedGlyph", "character": "x", "charId": 55357})", 0xD83D},
+    };
+    for (const auto& h : halves) {
+        SCOPED_TRACE(h.record);
+        EXPECT_EQ(readValue(h.record).value<lk::QMIncludedGlyph>().charId, h.charId);
     }
 
     const lk::QMIncludedGlyph withStaleEntry = readValue(R"({"$class": "QMIncludedGlyph", "character": "a",

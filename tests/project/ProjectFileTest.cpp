@@ -86,7 +86,8 @@ TEST(ProjectFile, OlderProjectsReadWithWhatIsReadable)
     ASSERT_EQ(glyphs.size(), 3); // the record of an unknown class is left out
     const auto glyph = [&](int i) { return glyphs.at(i).value<lk::QMIncludedGlyph>(); };
     EXPECT_EQ(glyph(0), (lk::QMIncludedGlyph{QStringLiteral("a"), 97, 68, lk::QMFont(QStringLiteral("Liberation Sans"))}));
-    EXPECT_EQ(glyph(1), (lk::QMIncludedGlyph{QString(QChar(char16_t(0x1170))), 4464, 65535, lk::QMFont()}));
+    // 70000 is a code point (U+11170): kept whole; a glyph index keeps its low 16 bits.
+    EXPECT_EQ(glyph(1), (lk::QMIncludedGlyph{QString(QChar(char16_t(0x1170))), 70000, 65535, lk::QMFont()}));
     EXPECT_EQ(glyph(2), (lk::QMIncludedGlyph{QString(), 0, 65535, lk::QMFont()}));
 
     const QVariantMap stops = settings.value(QStringLiteral("fillGradientColors")).toMap();

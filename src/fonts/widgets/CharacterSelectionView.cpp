@@ -5,6 +5,7 @@
 #include "fonts/GlyphGridModel.h"
 #include "fonts/widgets/QMGlyphSelectionTableView.h"
 #include "fonts/SelectedGlyphsModel.h"
+#include "platform/CodePoints.h"
 #include "fonts/UnicodeBlockListModel.h"
 #include "workspace/DocumentGlyphCache.h"
 #include "workspace/MyDocument.h"
@@ -28,7 +29,7 @@ namespace lk {
 
 namespace {
 
-// Room for a long pasted text; the characters are taken code unit by code unit.
+// Room for a long pasted text (in UTF-16 units, as the field counts).
 constexpr int kMaxPastedLength = 1 << 20;
 constexpr int kSelectedRowHeight = 30;
 
@@ -251,7 +252,7 @@ void CharacterSelectionView::popoverTableSelectionChanged(const QMGlyphSelection
     if (!record)
         return;
     const QString key = QStringLiteral("previewText");
-    m_document.model().setValue(key, m_document.model().valueForKey(key).toString() + QChar(record->charId));
+    m_document.model().setValue(key, m_document.model().valueForKey(key).toString() + textOfCodePoint(record->charId));
 }
 
 void CharacterSelectionView::showPopover(QWidget* popover, QWidget* button, bool above)
@@ -297,6 +298,19 @@ void CharacterSelectionView::addPastedCharactersToIncludedGlyphs()
 {
     m_pastePopover->hide();
     const QString text = m_pasteTextField->text();
+    // Half a character cannot say which character was meant; the text stays in the field to mend.
+    if (const std::optional<LoneSurrogate> lone = findLoneSurrogate(text)) {
+        auto* alert = new QMessageBox(QMessageBox::Warning, tr("Half a Character"), tr("Half a Character"),
+                                      QMessageBox::Ok, window());
+        alert->setObjectName(QStringLiteral("halfCharacterAlert"));
+        alert->setInformativeText(
+            tr("The pasted text holds half a character, the lone surrogate %1; nothing was added.")
+                .arg(lone->description()));
+        alert->setAttribute(Qt::WA_DeleteOnClose);
+        alert->setWindowModality(Qt::WindowModal);
+        alert->open();
+        return;
+    }
     m_pasteTextField->clear();
     m_fonts.selectCharactersInString(text);
 }

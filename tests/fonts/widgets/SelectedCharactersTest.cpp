@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 
 using namespace lk;
@@ -60,6 +61,37 @@ private Q_SLOTS:
         QCOMPARE(saved.toList().size(), 8);
     }
 
+    void charactersBeyondTheBasicPlaneArePastedWholeAndHalvesAreRefused()
+    {
+        Opened o = open();
+        QVERIFY(o.view);
+        paste(o.view, QStringLiteral("\U0001F600A\U0001D400"));
+        QStringList ids;
+        for (const QMIncludedGlyph& record : o.fonts->includedGlyphsArray())
+            ids.append(QString::number(record.charId, 16));
+        QCOMPARE(ids, (QStringList{QStringLiteral("41"), QStringLiteral("61"), QStringLiteral("62"),
+                                   QStringLiteral("1d400"), QStringLiteral("1f600")}));
+        QAbstractItemModel* table = o.view->selectedGlyphsTable()->model();
+        QCOMPARE(table->index(1, 0).data().toString(), QStringLiteral("\U0001F600"));
+        QCOMPARE(table->index(1, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("U+1F600"));
+
+        // Half a character: an alert names it, nothing is added and the text stays to be mended.
+        const int steps = o.window->document().undoStack().count();
+        QTest::mouseClick(o.view->pasteButton(), Qt::LeftButton);
+        const QString half = QStringLiteral("xy") + QChar(0xDE00);
+        QGuiApplication::clipboard()->setText(half);
+        QTest::keyClick(o.view->pasteTextField(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(o.view->pasteTextField()->text(), half);
+        QTest::keyClick(o.view->pasteTextField(), Qt::Key_Return);
+        QMessageBox* alert = o.window->findChild<QMessageBox*>(QStringLiteral("halfCharacterAlert"));
+        QVERIFY(alert);
+        QVERIFY(alert->informativeText().contains(QStringLiteral("U+DE00 at character 3")));
+        QCOMPARE(o.window->document().undoStack().count(), steps);
+        QCOMPARE(o.fonts->includedGlyphsArray().size(), size_t(5));
+        QCOMPARE(o.view->pasteTextField()->text(), half);
+        alert->close();
+    }
+
     void aDoublePressRemovesACharacterAndUndoBringsItBack()
     {
         Opened o = open();
@@ -100,19 +132,19 @@ private Q_SLOTS:
         QCOMPARE(test::characters(o.fonts->includedGlyphsArray()), QStringLiteral("ab"));
     }
 
-    void awkwardPastedTextFollowsTheCodeUnitRules()
+    void awkwardPastedTextFollowsTheCharacterRules()
     {
         Opened o = open();
         QVERIFY(o.view);
         DocumentFonts& fonts = *o.fonts;
-        // A lone surrogate and a control character are code units like any other; a pair gives two.
+        // A control character is a character like any other; an emoji is one character, its code
+        // point; half of one names none.
         fonts.selectCharactersInString(QString(QChar(0xD800)) + QStringLiteral("\t") + QString::fromUcs4(U"\U0001F600"));
         QStringList ids;
         for (const QMIncludedGlyph& record : fonts.includedGlyphsArray())
             ids.append(QString::number(record.charId, 16));
-        QCOMPARE(ids, (QStringList{QStringLiteral("9"), QStringLiteral("61"), QStringLiteral("62"),
-                                   QStringLiteral("d800"), QStringLiteral("d83d"), QStringLiteral("de00")}));
-        QCOMPARE(fonts.includedGlyphForCharId(0xD800)->glyphId, quint16(0));
+        QCOMPARE(ids, (QStringList{QStringLiteral("9"), QStringLiteral("61"), QStringLiteral("62"), QStringLiteral("1f600")}));
+        QVERIFY(fonts.includedGlyphForCharId(0x1F600)->glyphId != 0);
 
         // A megabyte of text adds each of its code units once, as one step.
         QString big;
@@ -120,7 +152,7 @@ private Q_SLOTS:
         for (int i = 0; i < (1 << 20); ++i)
             big.append(QChar(0x4E00 + i % 3000));
         fonts.selectCharactersInString(big);
-        QCOMPARE(fonts.includedGlyphsArray().size(), size_t(6 + 3000));
+        QCOMPARE(fonts.includedGlyphsArray().size(), size_t(4 + 3000));
         QCOMPARE(o.window->document().undoStack().count(), 2);
     }
 };
