@@ -1,5 +1,6 @@
-// One kerned project in a font named outside ASCII ("Café Sans", the characters of "AVA Tä €"),
-// exported to the page "hüd€.png" and loaded by the readers games use: the parse-bmfont modules,
+// Kerned projects exported to the page "hüd€.png" and loaded by the readers games use: one in a
+// font named outside ASCII ("Café Sans", the characters of "AVA Tä €"), and one of characters
+// beyond U+FFFF ("Kiln Astral": "A😀𠮷", kerned A-😀 and 😀-𠮷). The readers: the parse-bmfont modules,
 // PixiJS's and Phaser's own parsers (in node), and LÖVE (under a virtual X display) loading the
 // text file, drawing each glyph and a line. Every reader must read every glyph field, the page
 // name and every kerning pair as the text file states them, and LÖVE must draw the glyphs where
@@ -11,6 +12,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <map>
+#include <ostream>
 #include <gtest/gtest.h>
 
 namespace lk {
@@ -20,10 +23,28 @@ using test::CharFacts;
 using test::FontFacts;
 using test::KerningFacts;
 
-const QString kProject = test::endToEndFixture(QStringLiteral("kerned-cafe.LetterkilnProject"));
 const QString kBase = QStringLiteral("h\u00fcd\u20ac");
-const QString kCharacters = QStringLiteral("AV T\u00e4\u20ac"); // the project's glyph set
-const QString kLine = QStringLiteral("AVA T\u00e4 \u20ac");
+
+struct EngineCase {
+    const char* name;
+    const char* project;
+    QString face;
+    QString characters; // the project's glyph set
+    QString line;
+    int kerningsAtLeast;
+};
+
+std::ostream& operator<<(std::ostream& out, const EngineCase& c) { return out << c.name; }
+
+const EngineCase kEngineCases[] = {
+    // Café Sans kerns A-V, V-A, T-A, T-ä and V-ä at least, whole pixels at 32 points.
+    {"cafe", "kerned-cafe.LetterkilnProject", QStringLiteral("Caf\u00e9 Sans"), QStringLiteral("AV T\u00e4\u20ac"),
+     QStringLiteral("AVA T\u00e4 \u20ac"), 5},
+    {"astral", "kerned-astral.LetterkilnProject", QStringLiteral("Kiln Astral"),
+     QStringLiteral("A \U0001F600\U00020BB7"), QStringLiteral("A\U0001F600\U00020BB7 A\U0001F600"), 2},
+};
+
+QList<uint> codePoints(const QString& text) { return text.toUcs4(); }
 
 QString readersFolder()
 {
@@ -70,32 +91,40 @@ QList<KerningFacts> sortedPairs(QList<KerningFacts> pairs)
     return pairs;
 }
 
-// The three control files of the project, each in a folder of its own.
-class EngineReaders : public ::testing::Test {
+// The three control files of each project, each in a folder of its own, exported once.
+class EngineReaders : public ::testing::TestWithParam<EngineCase> {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpTestSuite() { fonts_ = new test::FixtureFonts; }
+    static void TearDownTestSuite()
     {
-        fonts_ = new test::FixtureFonts;
-        folder_ = new QTemporaryDir;
+        for (auto& folder : folders_)
+            delete folder.second;
+        folders_.clear();
+        delete fonts_;
+    }
+
+    static QTemporaryDir& folder()
+    {
+        QTemporaryDir*& made = folders_[GetParam().name];
+        if (made)
+            return *made;
+        made = new QTemporaryDir;
         for (const char* token : {"PlainText-fnt", "XML-fnt", "Binary-fnt"}) {
-            QDir(folder_->path()).mkdir(QString::fromUtf8(token));
+            QDir(made->path()).mkdir(QString::fromUtf8(token));
             const test::FullResult result = test::runLetterkilnFully(
-                {kProject, controlBase(token), QStringLiteral("-fo"), QString::fromUtf8(token)}, folder_->path(),
-                std::nullopt, fonts_->environment());
+                {test::endToEndFixture(QString::fromUtf8(GetParam().project)), controlBase(token),
+                 QStringLiteral("-fo"), QString::fromUtf8(token)},
+                made->path(), std::nullopt, fonts_->environment());
             if (result.status != 0 || result.standardOutput != test::heading())
                 ADD_FAILURE() << token << " export: status " << result.status << ", "
                               << result.standardOutput.toStdString();
         }
-    }
-    static void TearDownTestSuite()
-    {
-        delete folder_;
-        delete fonts_;
+        return *made;
     }
 
     static QString controlBase(const char* token)
     {
-        return folder_->filePath(QString::fromUtf8(token) + QLatin1Char('/') + kBase);
+        return folder().filePath(QString::fromUtf8(token) + QLatin1Char('/') + kBase);
     }
     static QString controlFile(const char* token) { return controlBase(token) + QStringLiteral(".fnt"); }
 
@@ -103,22 +132,28 @@ protected:
     static FontFacts reference() { return test::parseTextControlFile(test::readBytes(controlFile("PlainText-fnt"))); }
 
     static test::FixtureFonts* fonts_;
-    static QTemporaryDir* folder_;
+    static std::map<std::string, QTemporaryDir*> folders_;
 };
 
 test::FixtureFonts* EngineReaders::fonts_ = nullptr;
-QTemporaryDir* EngineReaders::folder_ = nullptr;
+std::map<std::string, QTemporaryDir*> EngineReaders::folders_;
 
-TEST_F(EngineReaders, textFileHoldsTheKernedNonAsciiSet)
+TEST_P(EngineReaders, textFileHoldsTheKernedSetByCodePoint)
 {
     const FontFacts facts = reference();
-    EXPECT_EQ(facts.face, QStringLiteral("Caf\u00e9 Sans"));
+    EXPECT_EQ(facts.face, GetParam().face);
     EXPECT_EQ(facts.page, kBase + QStringLiteral(".png"));
     EXPECT_TRUE(QFileInfo::exists(controlBase("PlainText-fnt") + QStringLiteral(".png")));
-    ASSERT_EQ(facts.chars.size(), kCharacters.size());
+    QList<int> ids;
+    for (const CharFacts& c : facts.chars)
+        ids.append(c.id);
+    QList<int> expected;
+    for (uint code : codePoints(GetParam().characters))
+        expected.append(int(code));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(ids, expected);
     ASSERT_TRUE(facts.kernings.has_value());
-    // Café Sans kerns A-V, V-A, T-A, T-ä and V-ä at least, whole pixels at 32 points.
-    EXPECT_GE(facts.kernings->size(), 5);
+    EXPECT_GE(facts.kernings->size(), GetParam().kerningsAtLeast);
 }
 
 struct NodeReader {
@@ -129,7 +164,7 @@ struct NodeReader {
     bool truncates; // the binary layout truncates where the text layouts round
 };
 
-TEST_F(EngineReaders, everyNodeReaderReadsWhatTheTextFileStates)
+TEST_P(EngineReaders, everyNodeReaderReadsWhatTheTextFileStates)
 {
     const FontFacts expected = reference();
     const QList<KerningFacts> expectedPairs = sortedPairs(*expected.kernings);
@@ -222,10 +257,10 @@ QList<int> integers(const QJsonValue& value)
     return list;
 }
 
-TEST_F(EngineReaders, loveDrawsEachGlyphAndTheLineWhereTheFileSays)
+TEST_P(EngineReaders, loveDrawsEachGlyphAndTheLineWhereTheFileSays)
 {
     const FontFacts expected = reference();
-    const QString folder = folder_->filePath(QStringLiteral("PlainText-fnt"));
+    const QString folder = EngineReaders::folder().filePath(QStringLiteral("PlainText-fnt"));
     // LÖVE runs the folder as its game, so the reader sits beside the control file and LÖVE finds
     // the page picture by the name the file gives, as a game would.
     for (const char* file : {"main.lua", "conf.lua"}) {
@@ -233,12 +268,12 @@ TEST_F(EngineReaders, loveDrawsEachGlyphAndTheLineWhereTheFileSays)
         ASSERT_TRUE(QFile::copy(readersFolder() + QStringLiteral("love/") + QLatin1String(file),
                                 folder + QLatin1Char('/') + QLatin1String(file)));
     }
-    const QString resultFile = folder_->filePath(QStringLiteral("love.json"));
-    const QString linePicture = folder_->filePath(QStringLiteral("love-line.png"));
+    const QString resultFile = EngineReaders::folder().filePath(QStringLiteral("love.json"));
+    const QString linePicture = EngineReaders::folder().filePath(QStringLiteral("love-line.png"));
     std::string failure;
     const bool ran = run(QStringLiteral("xvfb-run"),
                          {QStringLiteral("-a"), QStringLiteral("love"), folder, resultFile,
-                          kBase + QStringLiteral(".fnt"), kCharacters, kLine, linePicture},
+                          kBase + QStringLiteral(".fnt"), GetParam().characters, GetParam().line, linePicture},
                          &failure)
                          .has_value();
     const std::optional<QJsonObject> love = jsonObject(test::readBytes(resultFile), &failure);
@@ -283,10 +318,11 @@ TEST_F(EngineReaders, loveDrawsEachGlyphAndTheLineWhereTheFileSays)
         kerning.insert({k.first, k.second}, k.amount);
     int pen = 8;
     QList<int> lineInk;
-    for (qsizetype i = 0; i < kLine.size(); ++i) {
-        const CharFacts c = byId.value(kLine.at(i).unicode());
+    const QList<uint> lineCodes = codePoints(GetParam().line);
+    for (qsizetype i = 0; i < lineCodes.size(); ++i) {
+        const CharFacts c = byId.value(int(lineCodes.at(i)));
         if (i > 0)
-            pen += kerning.value({kLine.at(i - 1).unicode(), c.id});
+            pen += kerning.value({int(lineCodes.at(i - 1)), c.id});
         const QList<int> ink = inkInRectangle(atlas, c);
         if (!ink.isEmpty()) {
             const QList<int> at = {pen + c.xoffset + ink[0], 8 + c.yoffset + ink[1], pen + c.xoffset + ink[2],
@@ -302,6 +338,9 @@ TEST_F(EngineReaders, loveDrawsEachGlyphAndTheLineWhereTheFileSays)
     EXPECT_EQ(integers(line.value(QStringLiteral("ink"))), lineInk);
     EXPECT_FALSE(QImage(linePicture).isNull());
 }
+
+INSTANTIATE_TEST_SUITE_P(, EngineReaders, ::testing::ValuesIn(kEngineCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // PixiJS finds a glyph by its letter, the text it sets, so every character must come back under its
 // own letter, the double quote and the equals sign among them, from the text file as from the XML.

@@ -113,7 +113,7 @@ void expectFontMatchesRecord(const QJsonObject& font, const ExportRecord& record
         const ExportGlyphEntry& expected = record.exportGlyphs[i];
         const QJsonObject read = chars.at(qsizetype(i)).toObject();
         SCOPED_TRACE("char " + std::to_string(expected.charId));
-        EXPECT_EQ(read.value("id").toInt(-1), expected.charId);
+        EXPECT_EQ(read.value("id").toInt(-1), qint64(expected.charId));
         EXPECT_EQ(read.value("x").toDouble(), number(expected.x));
         EXPECT_EQ(read.value("y").toDouble(), number(expected.y));
         EXPECT_EQ(read.value("width").toDouble(), number(expected.width));
@@ -133,8 +133,8 @@ void expectFontMatchesRecord(const QJsonObject& font, const ExportRecord& record
     qsizetype k = 0;
     for (const ExportKerningEntry& entry : *record.kerning) {
         const QJsonObject read = kernings.at(k++).toObject();
-        EXPECT_EQ(read.value("first").toInt(-1), entry.first);
-        EXPECT_EQ(read.value("second").toInt(-1), entry.second);
+        EXPECT_EQ(read.value("first").toInt(-1), qint64(entry.first));
+        EXPECT_EQ(read.value("second").toInt(-1), qint64(entry.second));
         EXPECT_EQ(read.value("amount").toInt(), entry.value);
     }
 }
@@ -148,6 +148,13 @@ TEST(RealReaders, EveryFormatReadsBackAsTheRecord)
         const QString path = folder.filePath(QString::fromUtf8(reader.fileName));
         ExportRecord record = carefulLettersRecord(path);
         record.fontFamilyName = QStringLiteral("Kiln & <Sans>");
+        // Characters beyond U+FFFF are read by their code points, kerned pairs included.
+        record.exportGlyphs.push_back(glyph(0x1D11E, 80, 3, 9, 30, 1, 2, 10, QStringLiteral("\U0001D11E")));
+        record.exportGlyphs.push_back(glyph(0x1F600, 90, 3, 20, 20, 1, 5, 22, QStringLiteral("\U0001F600")));
+        record.exportGlyphs.push_back(glyph(0x20BB7, 100, 30, 24, 24, 0, 4, 25, QStringLiteral("\U00020BB7")));
+        record.count = int(record.exportGlyphs.size());
+        record.kerning->push_back(ExportKerningEntry{65, 0x1F600, -3});
+        record.kerning->push_back(ExportKerningEntry{0x1F600, 0x20BB7, -1});
         ASSERT_FALSE(reader.write(record));
         expectFontMatchesRecord(readWith(reader, path), record, reader);
     }

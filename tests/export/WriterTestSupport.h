@@ -32,7 +32,7 @@ inline QByteArray fixtureBytes(const char* name)
     return fileBytes(QStringLiteral(LETTERKILN_FIXTURE_DIR "/export/") + QString::fromUtf8(name));
 }
 
-inline ExportGlyphEntry glyph(quint16 charId, double x, double y, double width, double height, double xoffset,
+inline ExportGlyphEntry glyph(char32_t charId, double x, double y, double width, double height, double xoffset,
                               float yoffset, float xadvance, const QString& letter)
 {
     ExportGlyphEntry entry;
