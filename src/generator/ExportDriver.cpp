@@ -23,6 +23,7 @@
 #include "project/ExportTypes.h"
 #include "project/OutputBaseName.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -178,7 +179,7 @@ void GlyphGenerator::generateExportWithFileName(const QString& basePath)
     const QString outlinePath = outlinePicturePath(basePath);
     // Everything this export writes goes to temporary files first and replaces the earlier files
     // only when all are complete, so that a control file never stands beside pictures of another run.
-    FileSet files;
+    FileSet files(deletingLastPathComponent(basePath));
     // The writer's own refusal (a character its format cannot hold) also keeps the earlier set.
     const auto stageControlFile = [&](ExportRecord record) {
         leaveOutCodesTheLayoutCannotHold(record, exportType);
@@ -194,16 +195,22 @@ void GlyphGenerator::generateExportWithFileName(const QString& basePath)
     if (isSpriteKitExportType(exportType)) {
         stageControlFile(buildExportRecord(basePath, controlFileName));
         const QString folder = glyphPictureFolderPath(basePath);
+        const bool folderExisted = fileExists(folder);
         if (!addGlyphPictures(files, glyphsByCharacterCode(glyphArray), folder, exportType)) {
             // The first failure is the one to tell; a control file that failed came first.
             if (!exportFailure)
                 exportFailure = files.failure() ? files.failure()->line()
                                                 : FileWriteFailure{folder, folderCreationFailure(folder)}.line();
+            if (!folderExisted)
+                QDir().rmdir(folder);
             return;
         }
         if (pngOutline)
             files.add(outlinePath, atlasPngData(*this, true));
         finish();
+        // A folder made for this export and left empty by its failure goes with it.
+        if (exportFailure && !folderExisted)
+            QDir().rmdir(folder);
         return;
     }
 

@@ -1,10 +1,10 @@
 #include "platform/FileSet.h"
 
 #include "platform/Files.h"
+#include "platform/StagingFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -45,22 +45,15 @@ std::optional<int> targetProblem(const QString& path)
     struct stat info;
     if (::stat(encoded(path).constData(), &info) == 0 && S_ISDIR(info.st_mode))
         return EISDIR;
+    // The file is written in the staging folder; its own folder must take it when it is renamed.
+    const QByteArray folder = encoded(folderOf(path));
+    if (::stat(folder.constData(), &info) != 0)
+        return errno;
+    if (!S_ISDIR(info.st_mode))
+        return ENOTDIR;
+    if (::access(folder.constData(), W_OK | X_OK) != 0)
+        return errno;
     return std::nullopt;
-}
-
-// A new file beside the target with a name of its own; its descriptor, or -errno. The name is
-// short whatever the target's length, and hidden, so that nobody takes it for a result.
-int createTemporary(const QString& folder, QString& name)
-{
-    for (int attempt = 0; attempt < 64; ++attempt) {
-        name = folder + QStringLiteral("/.letterkiln-%1.tmp")
-                            .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
-        // 0666 before the umask, as for any file a program creates.
-        const int fd = ::open(encoded(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd >= 0 ? fd : -errno;
-    }
-    return -EEXIST;
 }
 
 // 0, or the errno of the first failure. A file-size limit shows as EFBIG here (SIGXFSZ is then
@@ -110,6 +103,15 @@ QString FileWriteFailure::line() const
     return QStringLiteral("Could not write '%1': %2").arg(path, reason);
 }
 
+FileSet::FileSet(QString stagingFolder)
+    : m_stagingFolder(QFileInfo(stagingFolder.isEmpty() ? QStringLiteral(".") : stagingFolder).absoluteFilePath())
+{
+    if (QFileInfo(m_stagingFolder).isDir()) {
+        FolderLock lock(m_stagingFolder);
+        finishInterruptedCommits(m_stagingFolder);
+    }
+}
+
 FileSet::~FileSet()
 {
     removeTemporaries();
@@ -142,7 +144,7 @@ bool FileSet::write(const QString& path, const QByteArray& bytes, Place place, s
         return false;
     }
     QString temporary;
-    const int fd = createTemporary(folderOf(path), temporary);
+    const int fd = createStagingTemporary(m_stagingFolder, temporary);
     if (fd < 0) {
         fail(path, systemError(-fd), index);
         return false;
@@ -165,11 +167,13 @@ bool FileSet::commit()
     std::lock_guard<std::mutex> guard(m_mutex);
     if (m_failure)
         return false;
+    if (m_staged.empty())
+        return true;
     // The files marked last follow the others (the control file after its pictures, so that
     // whoever sees the new control file finds its pictures in place).
     std::stable_partition(m_staged.begin(), m_staged.end(), [](const Staged& s) { return s.place == Place::InOrder; });
     // Folders are locked in one order, so that two commits never wait for each other's lock.
-    std::vector<QString> folders;
+    std::vector<QString> folders{m_stagingFolder};
     for (const Staged& staged : m_staged)
         folders.push_back(QFileInfo(folderOf(staged.target)).absoluteFilePath());
     std::sort(folders.begin(), folders.end());
@@ -177,16 +181,29 @@ bool FileSet::commit()
     std::vector<std::unique_ptr<FolderLock>> locks;
     for (const QString& folder : folders)
         locks.push_back(std::make_unique<FolderLock>(folder));
+    // A run killed during its renames since this set was begun is finished first, so that its
+    // older files never follow these.
+    finishInterruptedCommits(m_stagingFolder);
 
+    std::vector<StagedRename> renames;
+    for (const Staged& staged : m_staged)
+        renames.push_back({staged.temporary, staged.target});
+    QString record;
+    if (const int error = writeCommitRecord(m_stagingFolder, renames, record); error != 0) {
+        m_failure = FileWriteFailure{m_staged.front().target, systemError(error)};
+        return false;
+    }
     for (size_t i = 0; i < m_staged.size(); ++i) {
         const Staged& staged = m_staged[i];
         if (std::rename(encoded(staged.temporary).constData(), encoded(staged.target).constData()) != 0) {
             m_failure = FileWriteFailure{staged.target, systemError(errno)};
-            // The files still waiting are removed with the set.
+            // The files still waiting are removed with the set, and nothing is to be finished.
             m_staged.erase(m_staged.begin(), m_staged.begin() + qsizetype(i));
+            ::unlink(encoded(record).constData());
             return false;
         }
     }
+    ::unlink(encoded(record).constData());
     m_staged.clear();
     return true;
 }

@@ -1,12 +1,17 @@
 #pragma once
-// The files of one export, written as one set. Every file first goes to a temporary file in its
-// target's folder; only when all of them are complete are they renamed into place, in the order
-// they were added with the files marked last after the others. A failure before that (a full
-// disk, a file-size limit, a folder that takes no new files, a name too long, a folder where a
-// file should go) removes the temporary files and leaves the earlier set whole.
+// The files of one export, written as one set. Every file first goes to a temporary file in the
+// set's staging folder, the folder its targets lie in or below; only when all of them are complete
+// are they renamed into place, in the order they were added with the files marked last after the
+// others. A failure before that (a full disk, a file-size limit, a folder that takes no new files,
+// a name too long, a folder where a file should go) removes the temporary files and leaves the
+// earlier set whole.
 //
-// The renames of one commit hold a lock on each target folder, so that runs exporting to the
-// same names at once leave the complete set of one of them, never a mixture.
+// Before its renames a commit writes a record of them into the staging folder and removes it
+// after the last one, all under a lock on each folder it renames into, so that runs exporting to
+// the same names at once leave the complete set of one of them. A process killed between two
+// renames leaves its record behind: the next set staged in that folder first finishes those renames
+// (every file they name was complete), then removes the temporary files of processes that are gone.
+// A kill at any moment thus leaves the old set or the new one, once the next run has looked.
 
 #include <QByteArray>
 #include <QString>
@@ -27,7 +32,8 @@ class FileSet {
 public:
     enum class Place { InOrder, Last };
 
-    FileSet() = default;
+    // Finishes what a killed run left in the folder (above) before anything is written.
+    explicit FileSet(QString stagingFolder);
     // Removes every temporary file that was not renamed into place.
     ~FileSet();
     FileSet(const FileSet&) = delete;
@@ -57,6 +63,7 @@ private:
     void fail(const QString& path, const QString& reason, std::optional<qsizetype> index);
     void removeTemporaries();
 
+    const QString m_stagingFolder;
     mutable std::mutex m_mutex;
     std::vector<Staged> m_staged;
     std::optional<FileWriteFailure> m_failure;

@@ -469,10 +469,8 @@ TEST_P(ExportFailure, failedWritesKeepTheEarlierFiles)
                                                + "': File too large\n");
     for (const QString& name : earlierFiles)
         EXPECT_EQ(test::readBytes(folder.filePath(name)), earlier) << name.toStdString();
-    // The folder of glyph pictures is made but stays empty.
+    // Nothing new is left: the folder made for the glyph pictures goes with the failed export.
     QStringList expected = earlierFiles;
-    if (isSpriteKit(GetParam()))
-        expected << QStringLiteral("B.atlas");
     expected.sort();
     EXPECT_EQ(test::entriesUnder(folder.path()), expected);
 }

@@ -29,7 +29,7 @@ TEST(FileSet, TheFailureToldIsTheFirstInOrderWhicheverFailedFirst)
     const auto inPlainFile = [&](int n) { return dir.filePath(QStringLiteral("plain/%1.png").arg(n)); };
 
     {
-        FileSet files;
+        FileSet files(dir.path());
         EXPECT_FALSE(files.addSideBySide(inPlainFile(7), "x", 7));
         EXPECT_FALSE(files.addSideBySide(inPlainFile(3), "x", 3));
         EXPECT_FALSE(files.addSideBySide(inPlainFile(5), "x", 5));
@@ -52,7 +52,7 @@ TEST(FileSet, AFailureInTurnStopsTheSideBySideWriters)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     {
-        FileSet files;
+        FileSet files(dir.path());
         const QString missingFolder = dir.filePath(QStringLiteral("none/B.fnt"));
         EXPECT_FALSE(files.add(missingFolder, "x"));
         EXPECT_FALSE(files.addSideBySide(dir.filePath(QStringLiteral("0.png")), "x", 0));
