@@ -8,6 +8,7 @@
 #include "platform/Files.h"
 #include "project/OutputBaseName.h"
 #include "project/ProjectFile.h"
+#include "project/SettingCatalogue.h"
 
 #include <QStringList>
 #include <cstdio>
@@ -64,7 +65,7 @@ int run(const QStringList& arguments)
     SettingsDictionary& settings = *project.settings;
 
     const QString outputPath = standardizePath(arguments.at(2));
-    settings.setValue(QStringLiteral("exportPath"), outputPath);
+    settings.setValue(settingKey::exportPath, outputPath);
     if (!isDirectory(deletingLastPathComponent(absolutePath(outputPath)))) {
         printToStandardOutput(QStringLiteral("Destination folder '%1' does not exist!\n").arg(deletingLastPathComponent(outputPath)));
         return 1;
@@ -77,15 +78,15 @@ int run(const QStringList& arguments)
     }
 
     // Only the switches decide these two in this mode.
-    settings.setBoolValue(false, QStringLiteral("pngOutline"));
-    settings.setBoolValue(false, QStringLiteral("verbose"));
+    settings.setBoolValue(false, settingKey::pngOutline);
+    settings.setBoolValue(false, settingKey::verbose);
 
     SwitchState state;
     if (const std::optional<QString> refusal = readSwitches(arguments, settings, state)) {
         printToStandardOutput(*refusal);
         return 1;
     }
-    settings.setBoolValue(state.kerningWanted, QStringLiteral("exportKerningInfo"));
+    settings.setBoolValue(state.kerningWanted, settingKey::exportKerningInfo);
 
     GlyphGenerator generator(settings);
     generator.generateGlyphOutput();

@@ -4,6 +4,7 @@
 #include "cli/IncludedGlyphsFile.h"
 #include "platform/FontService.h"
 #include "platform/Files.h"
+#include "project/SettingCatalogue.h"
 
 #include <QVariant>
 #include <climits>
@@ -103,7 +104,7 @@ private:
 
     Font lookUpFont(const QString& name) const
     {
-        return FontService::fontWithName(name, m_settings.floatValueForKey(QStringLiteral("currentFontSize")));
+        return FontService::fontWithName(name, m_settings.floatValueForKey(settingKey::currentFontSize));
     }
 
     Refusal fontName()
@@ -116,8 +117,8 @@ private:
         const Font font = lookUpFont(name);
         if (font.isNull())
             return line("The font specified in -fnt cannot be found");
-        m_settings.setValue(QStringLiteral("currentFontName"), name);
-        m_settings.setValue(QStringLiteral("currentFont"), QVariant::fromValue(font));
+        m_settings.setValue(settingKey::currentFontName, name);
+        m_settings.setValue(settingKey::currentFont, QVariant::fromValue(font));
         return std::nullopt;
     }
 
@@ -140,8 +141,8 @@ private:
             return line("A font name must be specified as the substitute font");
         if (lookUpFont(name).isNull())
             return line("The font specified in -sfnt cannot be found");
-        m_settings.setValue(QStringLiteral("subFontTitle"), name);
-        m_settings.setBoolValue(true, QStringLiteral("manualFontSubstitution"));
+        m_settings.setValue(settingKey::subFontTitle, name);
+        m_settings.setBoolValue(true, settingKey::manualFontSubstitution);
         return std::nullopt;
     }
 
@@ -154,9 +155,9 @@ private:
         const int size = leadingInteger(takeValue());
         if (size <= 0)
             return line("New font size must be greater than 0");
-        if (size > m_settings.intValueForKey(QStringLiteral("currentFontSize")))
+        if (size > m_settings.intValueForKey(settingKey::currentFontSize))
             return line("The target font size cannot be larger than the native font size");
-        m_settings.setIntValue(size, QStringLiteral("newFontSize"));
+        m_settings.setIntValue(size, settingKey::newFontSize);
         m_state.absoluteSizeGiven = true;
         m_state.relativeSizeGiven = false;
         return std::nullopt;
@@ -174,7 +175,7 @@ private:
             return line("Relative font size must be greater than 0");
         if (relative > 1.0f)
             return line("Relative font size must not be greater than 1.0 which is 100 percent of the projects font size");
-        m_settings.setFloatValue(relative, QStringLiteral("relativeFontSize"));
+        m_settings.setFloatValue(relative, settingKey::relativeFontSize);
         m_state.relativeSizeGiven = true;
         m_state.absoluteSizeGiven = false;
         return std::nullopt;
@@ -187,7 +188,7 @@ private:
         const QString token = takeValue();
         for (const FormatToken& entry : kFormatTokens) {
             if (token == QLatin1String(entry.token)) {
-                m_settings.setIntValue(entry.exportType, QStringLiteral("exportType"));
+                m_settings.setIntValue(entry.exportType, settingKey::exportType);
                 return std::nullopt;
             }
         }
@@ -200,7 +201,7 @@ private:
     Refusal verbose()
     {
         m_state.verboseRequested = true;
-        m_settings.setBoolValue(true, QStringLiteral("verbose"));
+        m_settings.setBoolValue(true, settingKey::verbose);
         return std::nullopt;
     }
 
@@ -212,13 +213,13 @@ private:
 
     Refusal outlinePicture()
     {
-        m_settings.setBoolValue(true, QStringLiteral("pngOutline"));
+        m_settings.setBoolValue(true, settingKey::pngOutline);
         return std::nullopt;
     }
 
     Refusal substitute()
     {
-        m_settings.setBoolValue(true, QStringLiteral("substituteGlyphs"));
+        m_settings.setBoolValue(true, settingKey::substituteGlyphs);
         return std::nullopt;
     }
 
@@ -245,8 +246,8 @@ private:
     // Stored records would win over the text, so they go.
     void replaceIncludedGlyphs(const QString& characters)
     {
-        m_settings.setValue(QStringLiteral("includedGlyphs"), characters);
-        m_settings.remove(QStringLiteral("includedGlyphsArray"));
+        m_settings.setValue(settingKey::includedGlyphs, characters);
+        m_settings.remove(settingKey::includedGlyphsArray);
     }
 
     const QStringList& m_arguments;

@@ -4,6 +4,7 @@
 #include "generator/GlyphSet.h"
 #include "platform/DiagnosticLog.h"
 #include "platform/FontService.h"
+#include "project/SettingCatalogue.h"
 #include "workspace/MyDocument.h"
 
 #include <QFileInfo>
@@ -12,10 +13,6 @@ namespace lk {
 
 namespace {
 
-const QString kCurrentFont = QStringLiteral("currentFont");
-const QString kCurrentFontSize = QStringLiteral("currentFontSize");
-const QString kCurrentFontName = QStringLiteral("currentFontName");
-const QString kLoadedFontURL = QStringLiteral("loadedFontURL");
 
 std::shared_ptr<const FontCatalogueSource>& catalogueSource()
 {
@@ -64,7 +61,7 @@ DocumentFonts::DocumentFonts(MyDocument& document)
 
 Model& DocumentFonts::model() { return m_document.model(); }
 
-Font DocumentFonts::currentFont() { return model().valueForKey(kCurrentFont).value<Font>(); }
+Font DocumentFonts::currentFont() { return model().valueForKey(settingKey::currentFont).value<Font>(); }
 
 const QMFontEntries& DocumentFonts::fontItems()
 {
@@ -105,24 +102,24 @@ FontCatalogueEntry* DocumentFonts::addFamilyIfNew(const QString& family)
 
 void DocumentFonts::documentWillTakeSettingsIntoUse()
 {
-    const QUrl loadedFile = model().valueForKey(kLoadedFontURL).toUrl();
+    const QUrl loadedFile = model().valueForKey(settingKey::loadedFontURL).toUrl();
     if (loadedFile.isLocalFile()) {
         // Opening the file sets the font at the project's size; the size the font was saved at wins.
         const double savedSize = currentFont().pointSize();
         if (const std::optional<Alert> alert = loadFontFromURL(loadedFile.toLocalFile()))
             Q_EMIT alertRequested(alert->title, alert->text);
         if (savedSize > 0)
-            model().setValue(kCurrentFontSize, savedSize);
+            model().setValue(settingKey::currentFontSize, savedSize);
     } else {
         substituteMissingProjectFont();
         Q_EMIT fontLoaded(currentFont());
     }
     readIncludedGlyphs();
     std::vector<QMIncludedGlyph> records;
-    if (model().modelDictionary().contains(includedGlyphsArrayKey())) {
+    if (model().modelDictionary().contains(settingKey::includedGlyphsArray)) {
         records = removeDuplicateGlyphsFrom(m_includedGlyphs);
     } else {
-        const QString text = model().modelDictionary().stringForKey(QStringLiteral("includedGlyphs"));
+        const QString text = model().modelDictionary().stringForKey(settingKey::includedGlyphs);
         m_includedGlyphs.clear();
         records = recordsFromString(text);
     }
@@ -136,13 +133,13 @@ void DocumentFonts::substituteMissingProjectFont()
     // A project made on another machine may name a font this one lacks. It opens with the stand-in
     // for "Arial" at the project's size, so that its glyphs show, and the alert says so. Taking the
     // substitute is not an edit: the file keeps its font until the user saves.
-    const QString missing = model().valueForKey(kCurrentFontName).toString();
-    const Font substitute =
-        FontService::fontWithFamily(QStringLiteral("Arial"), model().valueForKey(kCurrentFontSize).toDouble());
+    const QString missing = model().valueForKey(settingKey::currentFontName).toString();
+    const Font substitute = FontService::fontWithFamily(QStringLiteral("Arial"),
+                                                        model().valueForKey(settingKey::currentFontSize).toDouble());
     if (substitute.isNull())
         return;
     m_document.withoutUndoRegistration(
-        [&] { model().setValue(kCurrentFont, QVariant::fromValue(substitute)); });
+        [&] { model().setValue(settingKey::currentFont, QVariant::fromValue(substitute)); });
     Q_EMIT alertRequested(tr("WARNING"),
                           tr("Font '%1' missing from system, substitute font '%2' will be used")
                               .arg(missing, substitute.familyName()));
@@ -150,13 +147,13 @@ void DocumentFonts::substituteMissingProjectFont()
 
 void DocumentFonts::settingChanged(const QString& key, const QVariant&, const QVariant& newValue)
 {
-    if (key == includedGlyphsArrayKey()) {
+    if (key == settingKey::includedGlyphsArray) {
         readIncludedGlyphs();
         syncSelectedFont();
         Q_EMIT includedGlyphsChanged();
-    } else if (key == kCurrentFont) {
+    } else if (key == settingKey::currentFont) {
         currentFontChanged(newValue.value<Font>());
-    } else if (key == kCurrentFontSize) {
+    } else if (key == settingKey::currentFontSize) {
         currentFontSizeChanged(newValue.toDouble());
     }
 }
@@ -166,10 +163,10 @@ void DocumentFonts::currentFontChanged(const Font& font)
     if (font.isNull())
         return;
     m_document.withoutUndoRegistration([&] {
-        if (model().valueForKey(kCurrentFontName).toString() != font.familyName())
-            model().setValue(kCurrentFontName, font.familyName());
-        if (model().valueForKey(kCurrentFontSize).toDouble() != font.pointSize())
-            model().setValue(kCurrentFontSize, font.pointSize());
+        if (model().valueForKey(settingKey::currentFontName).toString() != font.familyName())
+            model().setValue(settingKey::currentFontName, font.familyName());
+        if (model().valueForKey(settingKey::currentFontSize).toDouble() != font.pointSize())
+            model().setValue(settingKey::currentFontSize, font.pointSize());
     });
 
     // The font list follows: the family of the font, and its face.
@@ -197,7 +194,8 @@ void DocumentFonts::currentFontSizeChanged(double size)
     const Font font = currentFont();
     if (font.isNull() || size <= 0 || font.pointSize() == size)
         return;
-    m_document.withoutUndoRegistration([&] { model().setValue(kCurrentFont, QVariant::fromValue(font.withSize(size))); });
+    m_document.withoutUndoRegistration(
+        [&] { model().setValue(settingKey::currentFont, QVariant::fromValue(font.withSize(size))); });
 }
 
 void DocumentFonts::setProjectFont(const Font& font, const QString& stepName, const std::optional<QUrl>& loadedFile)
@@ -206,16 +204,16 @@ void DocumentFonts::setProjectFont(const Font& font, const QString& stepName, co
     const bool oneStep = model().undoRegistrationEnabled();
     if (oneStep)
         stack.beginMacro(stepName);
-    model().setValue(kCurrentFont, QVariant::fromValue(font));
+    model().setValue(settingKey::currentFont, QVariant::fromValue(font));
     if (loadedFile) {
-        model().setValue(kLoadedFontURL, *loadedFile);
+        model().setValue(settingKey::loadedFontURL, *loadedFile);
     } else {
         // A project that keeps the URL of a file its font no longer comes from would take the
         // file's first face again when it is next opened.
-        const QUrl stored = model().valueForKey(kLoadedFontURL).toUrl();
-        if (model().modelDictionary().contains(kLoadedFontURL)
+        const QUrl stored = model().valueForKey(settingKey::loadedFontURL).toUrl();
+        if (model().modelDictionary().contains(settingKey::loadedFontURL)
             && (!stored.isLocalFile() || canonicalPath(stored.toLocalFile()) != canonicalPath(font.filePath())))
-            model().removeValueForKey(kLoadedFontURL);
+            model().removeValueForKey(settingKey::loadedFontURL);
     }
     if (oneStep)
         stack.endMacro();
@@ -228,7 +226,7 @@ std::optional<QString> DocumentFonts::selectFontListEntry(FontCatalogueEntry* en
     m_selectedFont = entry;
     syncSelectedFont();
     Q_EMIT selectedFontChanged(entry);
-    const double size = model().valueForKey(kCurrentFontSize).toDouble();
+    const double size = model().valueForKey(settingKey::currentFontSize).toDouble();
     const Font font = entry->fontAtSize(size > 0 ? size : currentFont().pointSize());
     if (font.isNull())
         return tr("The family \"%1\" gives no font that can be opened; the project keeps its font.").arg(entry->name);
@@ -264,22 +262,22 @@ void DocumentFonts::setFont(const Font& font, quint64 continuousSession)
     if (font.postScriptName() != currentFont().postScriptName())
         // The project's size follows the font's without a step of its own.
         setProjectFont(font, tr("Change Font"));
-    else if (font.pointSize() != model().valueForKey(kCurrentFontSize).toDouble())
-        model().setValue(kCurrentFontSize, font.pointSize(), continuousSession);
+    else if (font.pointSize() != model().valueForKey(settingKey::currentFontSize).toDouble())
+        model().setValue(settingKey::currentFontSize, font.pointSize(), continuousSession);
 }
 
 void DocumentFonts::increaseFontSize()
 {
-    const double size = model().valueForKey(kCurrentFontSize).toDouble() + 1;
+    const double size = model().valueForKey(settingKey::currentFontSize).toDouble() + 1;
     if (size <= kMaxStepSize)
-        model().setValue(kCurrentFontSize, size);
+        model().setValue(settingKey::currentFontSize, size);
 }
 
 void DocumentFonts::decreaseFontSize()
 {
-    const double size = model().valueForKey(kCurrentFontSize).toDouble() - 1;
+    const double size = model().valueForKey(settingKey::currentFontSize).toDouble() - 1;
     if (size >= kMinStepSize)
-        model().setValue(kCurrentFontSize, size);
+        model().setValue(settingKey::currentFontSize, size);
 }
 
 std::optional<DocumentFonts::Alert> DocumentFonts::loadFontFromURL(const QString& path)
@@ -290,13 +288,14 @@ std::optional<DocumentFonts::Alert> DocumentFonts::loadFontFromURL(const QString
         const bool oneStep = model().undoRegistrationEnabled();
         if (oneStep)
             stack.beginMacro(tr("Load Font"));
-        model().setValue(kCurrentFont, QVariant::fromValue(FontService::fontWithFamily(QStringLiteral("Arial"), 64)));
-        model().setValue(kCurrentFontSize, 64);
+        model().setValue(settingKey::currentFont,
+                         QVariant::fromValue(FontService::fontWithFamily(QStringLiteral("Arial"), 64)));
+        model().setValue(settingKey::currentFontSize, 64);
         if (oneStep)
             stack.endMacro();
         return Alert{warning, tr("Unable to load font file: %1").arg(path)};
     }
-    const double size = model().valueForKey(kCurrentFontSize).toDouble();
+    const double size = model().valueForKey(settingKey::currentFontSize).toDouble();
     const QList<Font> fonts = FontService::fontsFromFile(path, size > 0 ? size : 64);
     if (fonts.isEmpty())
         return Alert{warning, tr("That font file type is not supported!") + QLatin1Char('\n') + path};

@@ -4,6 +4,7 @@
 
 #include "fonts/IncludedGlyphsChange.h"
 #include "generator/GlyphSet.h"
+#include "project/SettingCatalogue.h"
 #include "workspace/MyDocument.h"
 
 #include <QSet>
@@ -13,7 +14,7 @@ namespace lk {
 
 void DocumentFonts::readIncludedGlyphs()
 {
-    m_includedGlyphs = includedGlyphsFromVariant(model().valueForKey(includedGlyphsArrayKey()));
+    m_includedGlyphs = includedGlyphsFromVariant(model().valueForKey(settingKey::includedGlyphsArray));
 }
 
 void DocumentFonts::ensureBlocks(FontCatalogueEntry& entry)
@@ -49,7 +50,7 @@ void DocumentFonts::storeIncludedGlyphs(std::vector<QMIncludedGlyph> records, co
 {
     std::stable_sort(records.begin(), records.end(),
                      [](const QMIncludedGlyph& a, const QMIncludedGlyph& b) { return a.charId < b.charId; });
-    const bool present = model().modelDictionary().contains(includedGlyphsArrayKey());
+    const bool present = model().modelDictionary().contains(settingKey::includedGlyphsArray);
     if (present && records == m_includedGlyphs)
         return;
     if (model().undoRegistrationEnabled()) {
@@ -57,7 +58,7 @@ void DocumentFonts::storeIncludedGlyphs(std::vector<QMIncludedGlyph> records, co
         m_document.undoStack().push(new IncludedGlyphsChange(m_document, m_includedGlyphs, std::move(records),
                                                              stepName, stroke));
     } else {
-        model().setValue(includedGlyphsArrayKey(), includedGlyphsVariant(records));
+        model().setValue(settingKey::includedGlyphsArray, includedGlyphsVariant(records));
     }
 }
 

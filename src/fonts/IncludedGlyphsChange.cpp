@@ -1,5 +1,6 @@
 #include "fonts/IncludedGlyphsChange.h"
 
+#include "project/SettingCatalogue.h"
 #include "workspace/MyDocument.h"
 
 namespace lk {
@@ -46,7 +47,7 @@ std::vector<QMIncludedGlyph> includedGlyphsFromVariant(const QVariant& value)
 void IncludedGlyphsChange::store(const std::vector<QMIncludedGlyph>& records)
 {
     m_document.withoutUndoRegistration(
-        [&] { m_document.model().setValue(includedGlyphsArrayKey(), includedGlyphsVariant(records)); });
+        [&] { m_document.model().setValue(settingKey::includedGlyphsArray, includedGlyphsVariant(records)); });
 }
 
 void IncludedGlyphsChange::redo() { store(m_newRecords); }

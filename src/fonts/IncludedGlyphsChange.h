@@ -34,8 +34,6 @@ private:
     int m_strokeNumber;
 };
 
-// The settings key the records live under.
-inline QString includedGlyphsArrayKey() { return QStringLiteral("includedGlyphsArray"); }
 // The records as the settings hold them, and back; items of another type are left out.
 QVariant includedGlyphsVariant(const std::vector<QMIncludedGlyph>& records);
 std::vector<QMIncludedGlyph> includedGlyphsFromVariant(const QVariant& value);

@@ -3,6 +3,7 @@
 #include "fonts/DocumentFonts.h"
 #include "fonts/GlyphTableRoles.h"
 #include "platform/CodePoints.h"
+#include "project/SettingCatalogue.h"
 #include "workspace/MyDocument.h"
 
 namespace lk {
@@ -17,7 +18,7 @@ SelectedGlyphsModel::SelectedGlyphsModel(DocumentFonts& fonts, int columns, QObj
         endResetModel();
     });
     connect(&fonts.document().model(), &Model::valueChanged, this, [this](const QString& key) {
-        if (key == QLatin1String("currentFont"))
+        if (key == settingKey::currentFont)
             updateDisplayFont();
     });
     updateDisplayFont();
@@ -25,7 +26,7 @@ SelectedGlyphsModel::SelectedGlyphsModel(DocumentFonts& fonts, int columns, QObj
 
 void SelectedGlyphsModel::updateDisplayFont()
 {
-    const Font font = m_fonts.document().model().valueForKey(QStringLiteral("currentFont")).value<Font>();
+    const Font font = m_fonts.document().model().valueForKey(settingKey::currentFont).value<Font>();
     m_displayFont = font.isNull() ? Font() : font.withSize(kDisplayPointSize);
     if (rowCount() > 0)
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, m_columns - 1));

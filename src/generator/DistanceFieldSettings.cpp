@@ -3,15 +3,13 @@
 #include "generator/GlyphGenerator.h"
 
 #include "platform/VariantNumbers.h"
+#include "project/SettingCatalogue.h"
 
 #include <cmath>
 
 namespace lk {
 
 namespace {
-
-const QString kTypeKey = QStringLiteral("distanceFieldType");
-const QString kRangeKey = QStringLiteral("distanceFieldRange");
 
 // The range as a whole number of pixels; nothing for a value that is not one (a real with a
 // fraction, text, a bool, a number beyond any int).
@@ -34,17 +32,17 @@ std::optional<qint64> wholeRange(const QVariant& value)
 
 std::optional<QString> GlyphGenerator::distanceFieldSettingsProblem(const SettingsDictionary& settings)
 {
-    if (!settings.contains(kTypeKey))
+    if (!settings.contains(settingKey::distanceFieldType))
         return std::nullopt;
-    const QVariant type = settings.value(kTypeKey);
+    const QVariant type = settings.value(settingKey::distanceFieldType);
     const std::optional<DistanceFieldType> known =
         type.typeId() == QMetaType::QString ? distanceFieldTypeNamed(type.toString()) : std::nullopt;
     if (!known)
         return QStringLiteral("The distanceFieldType '%1' is not one of none, sdf, psdf, msdf and mtsdf")
             .arg(type.toString().left(40));
-    if (*known == DistanceFieldType::None || !settings.contains(kRangeKey))
+    if (*known == DistanceFieldType::None || !settings.contains(settingKey::distanceFieldRange))
         return std::nullopt;
-    const QVariant range = settings.value(kRangeKey);
+    const QVariant range = settings.value(settingKey::distanceFieldRange);
     const std::optional<qint64> whole = wholeRange(range);
     if (!whole || *whole < 1 || *whole > settingLimits::kMaxDistanceFieldRange)
         return QStringLiteral("The distanceFieldRange %1 is not a whole number of pixels from 1 to %2")
@@ -60,9 +58,9 @@ void GlyphGenerator::readDistanceFieldSettings(const SettingsDictionary& setting
     a.distanceFieldRange = settingLimits::kDefaultDistanceFieldRange;
     if (distanceFieldSettingsProblem(settings))
         return;
-    a.distanceFieldType = distanceFieldTypeNamed(settings.stringForKey(kTypeKey)).value_or(DistanceFieldType::None);
-    if (settings.contains(kRangeKey))
-        a.distanceFieldRange = int(*wholeRange(settings.value(kRangeKey)));
+    a.distanceFieldType = distanceFieldTypeNamed(settings.stringForKey(settingKey::distanceFieldType)).value_or(DistanceFieldType::None);
+    if (settings.contains(settingKey::distanceFieldRange))
+        a.distanceFieldRange = int(*wholeRange(settings.value(settingKey::distanceFieldRange)));
 }
 
 } // namespace lk

@@ -7,6 +7,7 @@
 #include "platform/Rounding.h"
 #include "platform/WorkerPool.h"
 #include "project/ExportTypes.h"
+#include "project/SettingCatalogue.h"
 
 #include <QSet>
 #include <algorithm>
@@ -29,9 +30,16 @@ int intSetting(const SettingsDictionary& settings, const QString& key)
     return truncateToInt32(double(settings.intValueForKey(key)));
 }
 
-int intSetting(const SettingsDictionary& settings, const QString& key, double low, double high)
+// Numbers are brought into the catalogue's range of their key.
+double numberInRange(double value, QLatin1String key)
 {
-    return truncateToInt32(clampedSetting(double(settings.intValueForKey(key)), low, high));
+    const SettingEntry& entry = settingEntry(key);
+    return clampedSetting(value, entry.low, entry.high);
+}
+
+int intSettingInRange(const SettingsDictionary& settings, QLatin1String key)
+{
+    return truncateToInt32(numberInRange(double(settings.intValueForKey(key)), key));
 }
 
 // How the messages name a glyph: its code point, and its text where that prints as itself.
@@ -61,13 +69,14 @@ bool isTooLargeForABitmap(Size size)
 void clampGlyphMetricDeltas(QVariantMap& entry)
 {
     const SettingsDictionary reader(entry);
-    for (const char* key : {"xAdvanceDelta", "xOffsetDelta", "yOffsetDelta"}) {
-        const std::optional<double> value = reader.numberForKey(QLatin1String(key));
+    for (QLatin1String key :
+         {glyphMetricKey::xAdvanceDelta, glyphMetricKey::xOffsetDelta, glyphMetricKey::yOffsetDelta}) {
+        const std::optional<double> value = reader.numberForKey(key);
         if (!value)
             continue;
         const double clamped = clampedSetting(*value, -kMaxLength, kMaxLength);
         if (clamped != *value)
-            entry.insert(QLatin1String(key), clamped);
+            entry.insert(key, clamped);
     }
 }
 
@@ -75,14 +84,14 @@ void clampGlyphMetricDeltas(QVariantMap& entry)
 // the text. Counted before the set is built, so that a huge set costs nothing.
 qsizetype glyphSetSize(const SettingsDictionary& settings)
 {
-    const QVariant stored = settings.value(QStringLiteral("includedGlyphsArray"));
+    const QVariant stored = settings.value(settingKey::includedGlyphsArray);
     if (stored.typeId() == QMetaType::QVariantList) {
         const QVariantList items = stored.toList();
         return std::count_if(items.begin(), items.end(), [](const QVariant& item) {
             return item.metaType() == QMetaType::fromType<QMIncludedGlyph>();
         });
     }
-    const QString text = settings.stringForKey(QStringLiteral("includedGlyphs"));
+    const QString text = settings.stringForKey(settingKey::includedGlyphs);
     // A surrogate pair is one character; its second half is not counted.
     return text.size() - std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLowSurrogate(); });
 }
@@ -90,9 +99,9 @@ qsizetype glyphSetSize(const SettingsDictionary& settings)
 // A text holding half a character cannot say which character was meant.
 void refuseHalfCharacters(const SettingsDictionary& settings)
 {
-    if (settings.value(QStringLiteral("includedGlyphsArray")).typeId() == QMetaType::QVariantList)
+    if (settings.value(settingKey::includedGlyphsArray).typeId() == QMetaType::QVariantList)
         return;
-    if (const std::optional<QString> refusal = loneSurrogateRefusal(settings.stringForKey(QStringLiteral("includedGlyphs"))))
+    if (const std::optional<QString> refusal = loneSurrogateRefusal(settings.stringForKey(settingKey::includedGlyphs)))
         printAndRefuse(*refusal);
 }
 
@@ -122,15 +131,15 @@ void dropPicturesTooLargeForAGlyph(GlyphGenerator& generator)
             continue;
         QVariantMap entry = found->toMap();
         const SettingsDictionary reader(entry);
-        const std::optional<Image> picture = reader.objectForKey<Image>(QStringLiteral("image"));
-        if (!reader.boolValueForKey(QStringLiteral("manualImage")) || !picture || !isTooLargeForABitmap(picture->size()))
+        const std::optional<Image> picture = reader.objectForKey<Image>(glyphMetricKey::image);
+        if (!reader.boolValueForKey(glyphMetricKey::manualImage) || !picture || !isTooLargeForABitmap(picture->size()))
             continue;
         printToStandardOutput(QStringLiteral("WARNING: The picture of glyph %1 is %2 x %3 points, more than %4 a side "
                                              "or %5 in all; the glyph is drawn from the font\n")
                                   .arg(glyphName(record.character, record.charId), sizeText(picture->size().width),
                                        sizeText(picture->size().height), sizeText(GlyphImageView::kMaxBitmapSide),
                                        sizeText(GlyphImageView::kMaxBitmapPixels)));
-        entry.remove(QStringLiteral("image"));
+        entry.remove(glyphMetricKey::image);
         *found = entry;
     }
 }
@@ -260,22 +269,22 @@ void GlyphGenerator::generateGlyphOutput()
 
 void GlyphGenerator::readFlagsAndFontKeys(const SettingsDictionary& settings)
 {
-    verbose = settings.boolValueForKey(QStringLiteral("verbose"));
-    pngOutline = settings.boolValueForKey(QStringLiteral("pngOutline"));
-    substituteGlyphs = settings.boolValueForKey(QStringLiteral("substituteGlyphs"));
-    manualFontSubstitution = settings.boolValueForKey(QStringLiteral("manualFontSubstitution"));
-    subFontTitle = settings.stringForKey(QStringLiteral("subFontTitle"));
-    autoSizeTextureAtlas = settings.boolValueForKey(QStringLiteral("autoSizeTextureAtlas"));
-    npotTexture = settings.boolValueForKey(QStringLiteral("npotTexture"));
-    exportKerningInfo = settings.boolValueForKey(QStringLiteral("exportKerningInfo"));
-    gposKerning = settings.boolValueForKey(QStringLiteral("gposKerning"));
+    verbose = settings.boolValueForKey(settingKey::verbose);
+    pngOutline = settings.boolValueForKey(settingKey::pngOutline);
+    substituteGlyphs = settings.boolValueForKey(settingKey::substituteGlyphs);
+    manualFontSubstitution = settings.boolValueForKey(settingKey::manualFontSubstitution);
+    subFontTitle = settings.stringForKey(settingKey::subFontTitle);
+    autoSizeTextureAtlas = settings.boolValueForKey(settingKey::autoSizeTextureAtlas);
+    npotTexture = settings.boolValueForKey(settingKey::npotTexture);
+    exportKerningInfo = settings.boolValueForKey(settingKey::exportKerningInfo);
+    gposKerning = settings.boolValueForKey(settingKey::gposKerning);
 
-    currentFont = settings.objectForKey<Font>(QStringLiteral("currentFont")).value_or(Font());
-    const double pointSize = clampedSetting(currentFont.pointSize(), 0, kMaxFontSize);
+    currentFont = settings.objectForKey<Font>(settingKey::currentFont).value_or(Font());
+    const double pointSize = numberInRange(currentFont.pointSize(), settingKey::currentFont);
     if (!currentFont.isNull() && pointSize != currentFont.pointSize())
         currentFont = currentFont.withSize(pointSize);
-    currentFontName = settings.stringForKey(QStringLiteral("currentFontName"));
-    currentFontSize = intSetting(settings, QStringLiteral("currentFontSize"), 0, kMaxFontSize);
+    currentFontName = settings.stringForKey(settingKey::currentFontName);
+    currentFontSize = intSettingInRange(settings, settingKey::currentFontSize);
     // A font the machine lacks reads as the null font, which keeps no size of its own; it stands
     // at the project's size, so that substitute glyphs come out at the size the project asks for.
     if (currentFont.isNull())
@@ -310,8 +319,8 @@ void GlyphGenerator::deriveGenerationSize(const SettingsDictionary& settings)
     scale = 1.0f;
     int size = currentFontSize;
     // A size change that is not above zero cannot be generated and is ignored.
-    if (settings.contains(QStringLiteral("newFontSize"))) {
-        const int requested = intSetting(settings, QStringLiteral("newFontSize"), 0, kMaxFontSize);
+    if (settings.contains(settingKey::newFontSize)) {
+        const int requested = intSettingInRange(settings, settingKey::newFontSize);
         if (requested > 0) {
             size = requested;
             if (requested < currentFontSize) {
@@ -319,9 +328,10 @@ void GlyphGenerator::deriveGenerationSize(const SettingsDictionary& settings)
                 currentFont = currentFont.withSize(requested);
             }
         }
-    } else if (settings.contains(QStringLiteral("relativeFontSize"))) {
+    } else if (settings.contains(settingKey::relativeFontSize)) {
         // Both the command line and the export sheet keep a relative size at or below 1.
-        const float relative = float(clampedSetting(settings.doubleValueForKey(QStringLiteral("relativeFontSize")), 0, 1));
+        const float relative = float(
+            numberInRange(settings.doubleValueForKey(settingKey::relativeFontSize), settingKey::relativeFontSize));
         if (relative > 0) {
             // Below 4 points glyphs are unreadable, so the font never gets smaller; the scale of
             // the pixel settings still follows the requested fraction.
@@ -337,102 +347,100 @@ void GlyphGenerator::readScaledSettings(const SettingsDictionary& settings)
 {
     // Each value is brought into its range before the scale applies; the scale is above 0 and at
     // most 1, so the scaled value stays in range. The products are in single precision.
-    const auto intTimesScale = [&](const char* key, double low, double high) {
-        return float(clampedSetting(double(settings.intValueForKey(QLatin1String(key))), low, high)) * scale;
+    const auto intTimesScale = [&](QLatin1String key) {
+        return float(numberInRange(double(settings.intValueForKey(key)), key)) * scale;
     };
-    const auto floatTimesScale = [&](const char* key, double low, double high) {
-        return float(clampedSetting(settings.doubleValueForKey(QLatin1String(key)), low, high)) * scale;
+    const auto floatTimesScale = [&](QLatin1String key) {
+        return float(numberInRange(settings.doubleValueForKey(key), key)) * scale;
     };
-    const auto length = [&](const char* key) { return floatTimesScale(key, -kMaxLength, kMaxLength); };
-    const auto blur = [&](const char* key) { return roundHalfAwayFromZeroF(floatTimesScale(key, 0, kMaxBlurRadius)); };
-    const auto offset = [&](const char* key) { return roundHalfAwayFromZeroF(length(key)); };
-    const auto flag = [&](const char* key) { return settings.boolValueForKey(QLatin1String(key)); };
-    const auto integer = [&](const char* key) { return intSetting(settings, QLatin1String(key)); };
+    // Blurs and offsets are whole pixels.
+    const auto whole = [&](QLatin1String key) { return roundHalfAwayFromZeroF(floatTimesScale(key)); };
+    const auto flag = [&](QLatin1String key) { return settings.boolValueForKey(key); };
+    const auto integer = [&](QLatin1String key) { return intSetting(settings, key); };
     // An absent colour reads as fully transparent, so whatever it would paint stays invisible.
-    const auto color = [&](const char* key) {
-        const std::optional<Color> value = settings.objectForKey<Color>(QLatin1String(key));
+    const auto color = [&](QLatin1String key) {
+        const std::optional<Color> value = settings.objectForKey<Color>(key);
         if (!value)
-            missingColourKeys.insert(QLatin1String(key));
+            missingColourKeys.insert(key);
         return value.value_or(Color::clear());
     };
-    const auto gradient = [&](const char* key) { return settings.objectForKey<Gradient>(QLatin1String(key)); };
+    const auto gradient = [&](QLatin1String key) { return settings.objectForKey<Gradient>(key); };
 
     GlyphRenderAttributes& a = renderAttributes;
     // A negative spacing would pack glyphs over each other and past the atlas's edges.
-    textureAtlasSpacing = truncateToInt32(intTimesScale("textureAtlasSpacing", 0, kMaxAtlasSide));
+    textureAtlasSpacing = truncateToInt32(intTimesScale(settingKey::textureAtlasSpacing));
     // Twice the padding counts in a bitmap's side; a negative padding crops the glyph images.
-    a.glyphPadding = truncateToInt32(intTimesScale("glyphPadding", -kMaxLength / 2, kMaxLength / 2));
-    glyphFixedWidth = truncateToInt32(std::floor(intTimesScale("glyphFixedWidth", -kMaxLength, kMaxLength)));
-    a.outlineWidth = floatTimesScale("outlineWidth", 0, kMaxLength);
-    a.outlineSmoothness = floatTimesScale("outlineSmoothness", 0, kMaxFlatness);
+    a.glyphPadding = truncateToInt32(intTimesScale(settingKey::glyphPadding));
+    glyphFixedWidth = truncateToInt32(std::floor(intTimesScale(settingKey::glyphFixedWidth)));
+    a.outlineWidth = floatTimesScale(settingKey::outlineWidth);
+    a.outlineSmoothness = floatTimesScale(settingKey::outlineSmoothness);
     // A ratio of lengths (the longest mitre over the line width): the same at every size.
-    a.outlineMitreLimit = intSetting(settings, QStringLiteral("outlineMitreLimit"), 0, kMaxMitreLimit);
-    a.shadowBlurRadius = blur("shadowBlurRadius");
-    a.shadowOffsetX = offset("shadowOffsetX");
-    a.shadowOffsetY = offset("shadowOffsetY");
-    fontXAdvanceDelta = length("fontXAdvanceDelta");
-    fontXOffsetDelta = length("fontXOffsetDelta");
-    fontYOffsetDelta = length("fontYOffsetDelta");
+    a.outlineMitreLimit = intSettingInRange(settings, settingKey::outlineMitreLimit);
+    a.shadowBlurRadius = whole(settingKey::shadowBlurRadius);
+    a.shadowOffsetX = whole(settingKey::shadowOffsetX);
+    a.shadowOffsetY = whole(settingKey::shadowOffsetY);
+    fontXAdvanceDelta = floatTimesScale(settingKey::fontXAdvanceDelta);
+    fontXOffsetDelta = floatTimesScale(settingKey::fontXOffsetDelta);
+    fontYOffsetDelta = floatTimesScale(settingKey::fontYOffsetDelta);
     // A fixed atlas keeps to the size limit of the search, and has at least one pixel a side so
     // that its picture can be written. A scaled side is cut to whole pixels, so that the layout,
     // the picture and the control file's scaleW and scaleH all work with one size.
-    const auto atlasSide = [&](const char* key) {
-        return std::max(std::trunc(double(intTimesScale(key, 0, kMaxAtlasSide))), 1.0);
-    };
-    textureAtlasSize = Size{atlasSide("textureAtlasViewSize_width"), atlasSide("textureAtlasViewSize_height")};
+    const auto atlasSide = [&](QLatin1String key) { return std::max(std::trunc(double(intTimesScale(key))), 1.0); };
+    textureAtlasSize
+        = Size{atlasSide(settingKey::textureAtlasViewSize_width), atlasSide(settingKey::textureAtlasViewSize_height)};
     // Any whole number of degrees is a direction, and no integer is too large for a float.
-    a.fillAngle = float(settings.intValueForKey(QStringLiteral("fillAngle")));
-    a.outlineAngle = float(settings.intValueForKey(QStringLiteral("outlineAngle")));
+    a.fillAngle = float(settings.intValueForKey(settingKey::fillAngle));
+    a.outlineAngle = float(settings.intValueForKey(settingKey::outlineAngle));
 
-    a.fill = flag("fill");
-    a.fillType = integer("fillType");
-    a.fillColor = color("fillColor");
-    a.fillGradient = gradient("fillGradient");
-    a.fillImage = settings.objectForKey<Image>(QStringLiteral("fillImage"));
+    a.fill = flag(settingKey::fill);
+    a.fillType = integer(settingKey::fillType);
+    a.fillColor = color(settingKey::fillColor);
+    a.fillGradient = gradient(settingKey::fillGradient);
+    a.fillImage = settings.objectForKey<Image>(settingKey::fillImage);
     if (a.fillImage && a.fillImage->isNull())
         a.fillImage.reset();
     // 0 or less means curves drawn as exactly as the eye can tell.
     a.fillSmoothness
-        = float(clampedSetting(settings.doubleValueForKey(QStringLiteral("fillSmoothness")), 0, kMaxFlatness));
-    a.outline = flag("outline");
-    a.outlineColor = color("outlineColor");
-    a.outlineFillType = integer("outlineFillType");
-    a.outlineGradient = gradient("outlineGradient");
-    a.outlineStyle = integer("outlineStyle");
-    a.outlineJoinStyle = integer("outlineJoinStyle");
-    a.shadow = flag("shadow");
-    a.shadowColor = color("shadowColor");
+        = float(numberInRange(settings.doubleValueForKey(settingKey::fillSmoothness), settingKey::fillSmoothness));
+    a.outline = flag(settingKey::outline);
+    a.outlineColor = color(settingKey::outlineColor);
+    a.outlineFillType = integer(settingKey::outlineFillType);
+    a.outlineGradient = gradient(settingKey::outlineGradient);
+    a.outlineStyle = integer(settingKey::outlineStyle);
+    a.outlineJoinStyle = integer(settingKey::outlineJoinStyle);
+    a.shadow = flag(settingKey::shadow);
+    a.shadowColor = color(settingKey::shadowColor);
 
     // Projects from before the inner shadow had keys of its own kept it in the drop-shadow keys,
     // marked by shadow type 1.
     const bool innerShadowInDropShadowKeys =
-        !settings.contains(QStringLiteral("innerShadow")) && integer("shadowType") == 1 && a.shadow;
+        !settings.contains(settingKey::innerShadow) && integer(settingKey::shadowType) == 1 && a.shadow;
     if (innerShadowInDropShadowKeys) {
         a.innerShadow = true;
         a.shadow = false;
-        a.innerShadowBlurRadius = blur("shadowBlurRadius");
-        a.innerShadowOffsetX = offset("shadowOffsetX");
-        a.innerShadowOffsetY = offset("shadowOffsetY");
+        a.innerShadowBlurRadius = whole(settingKey::shadowBlurRadius);
+        a.innerShadowOffsetX = whole(settingKey::shadowOffsetX);
+        a.innerShadowOffsetY = whole(settingKey::shadowOffsetY);
         a.innerShadowColor = a.shadowColor;
-        if (missingColourKeys.contains(QStringLiteral("shadowColor")))
-            missingColourKeys.insert(QStringLiteral("innerShadowColor"));
+        if (missingColourKeys.contains(settingKey::shadowColor))
+            missingColourKeys.insert(settingKey::innerShadowColor);
     } else {
-        a.innerShadow = flag("innerShadow");
-        a.innerShadowBlurRadius = blur("innerShadowBlurRadius");
-        a.innerShadowOffsetX = offset("innerShadowOffsetX");
-        a.innerShadowOffsetY = offset("innerShadowOffsetY");
-        a.innerShadowColor = color("innerShadowColor");
+        a.innerShadow = flag(settingKey::innerShadow);
+        a.innerShadowBlurRadius = whole(settingKey::innerShadowBlurRadius);
+        a.innerShadowOffsetX = whole(settingKey::innerShadowOffsetX);
+        a.innerShadowOffsetY = whole(settingKey::innerShadowOffsetY);
+        a.innerShadowColor = color(settingKey::innerShadowColor);
     }
 
-    a.textureAntiAliasing = flag("textureAntiAliasing");
-    a.textureAtlasBackgroundColor = color("textureAtlasBackgroundColor");
-    a.nonTransparentGlyphs = flag("nonTransparentGlyphs");
-    fixedWidthGlyphs = flag("fixedWidthGlyphs");
-    adjustPaddingMetrics = flag("adjustPaddingMetrics");
-    outlineAdjustsMetrics = flag("outlineAdjustsMetrics");
-    exportType = integer("exportType");
-    exportPath = settings.stringForKey(QStringLiteral("exportPath"));
-    glyphMetrics = settings.objectForKey<QVariantMap>(QStringLiteral("glyphMetrics"));
+    a.textureAntiAliasing = flag(settingKey::textureAntiAliasing);
+    a.textureAtlasBackgroundColor = color(settingKey::textureAtlasBackgroundColor);
+    a.nonTransparentGlyphs = flag(settingKey::nonTransparentGlyphs);
+    fixedWidthGlyphs = flag(settingKey::fixedWidthGlyphs);
+    adjustPaddingMetrics = flag(settingKey::adjustPaddingMetrics);
+    outlineAdjustsMetrics = flag(settingKey::outlineAdjustsMetrics);
+    exportType = integer(settingKey::exportType);
+    exportPath = settings.stringForKey(settingKey::exportPath);
+    glyphMetrics = settings.objectForKey<QVariantMap>(settingKey::glyphMetrics);
     if (glyphMetrics) {
         for (QVariant& entry : *glyphMetrics) {
             if (entry.typeId() != QMetaType::QVariantMap)
@@ -474,17 +482,17 @@ void GlyphGenerator::printVerboseReport() const
     const GlyphRenderAttributes& a = renderAttributes;
     const struct {
         bool drawn;
-        const char* key;
+        QLatin1String key;
     } colours[] = {
-        {a.fill && a.fillType == 0, "fillColor"},
-        {a.outline && a.outlineFillType == 0, "outlineColor"},
-        {a.shadow, "shadowColor"},
-        {a.innerShadow, "innerShadowColor"},
+        {a.fill && a.fillType == 0, settingKey::fillColor},
+        {a.outline && a.outlineFillType == 0, settingKey::outlineColor},
+        {a.shadow, settingKey::shadowColor},
+        {a.innerShadow, settingKey::innerShadowColor},
     };
     for (const auto& colour : colours) {
-        if (colour.drawn && missingColourKeys.contains(QLatin1String(colour.key)))
+        if (colour.drawn && missingColourKeys.contains(colour.key))
             report += QStringLiteral("WARNING: The project has no %1; that effect draws nothing\n")
-                          .arg(QLatin1String(colour.key));
+                          .arg(colour.key);
     }
     printToStandardOutput(report);
 }

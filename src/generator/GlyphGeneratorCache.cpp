@@ -2,6 +2,7 @@
 
 #include "platform/Rounding.h"
 #include "platform/WorkerPool.h"
+#include "project/SettingCatalogue.h"
 
 #include <algorithm>
 
@@ -13,17 +14,17 @@ namespace {
 void applyGlyphMetrics(GlyphImageView& record, const QVariantMap& entryMap, float scale)
 {
     const SettingsDictionary entry(entryMap);
-    const auto scaledDelta = [&](const char* key) {
-        const std::optional<double> value = entry.numberForKey(QLatin1String(key));
+    const auto scaledDelta = [&](QLatin1String key) {
+        const std::optional<double> value = entry.numberForKey(key);
         return value ? double(float(*value) * scale) : 0.0;
     };
-    record.adjustments.xAdvanceDelta = scaledDelta("xAdvanceDelta");
-    record.adjustments.xOffsetDelta = scaledDelta("xOffsetDelta");
-    record.adjustments.yOffsetDelta = scaledDelta("yOffsetDelta");
+    record.adjustments.xAdvanceDelta = scaledDelta(glyphMetricKey::xAdvanceDelta);
+    record.adjustments.xOffsetDelta = scaledDelta(glyphMetricKey::xOffsetDelta);
+    record.adjustments.yOffsetDelta = scaledDelta(glyphMetricKey::yOffsetDelta);
 
-    if (!entry.boolValueForKey(QStringLiteral("manualImage")))
+    if (!entry.boolValueForKey(glyphMetricKey::manualImage))
         return;
-    const std::optional<Image> picture = entry.objectForKey<Image>(QStringLiteral("image"));
+    const std::optional<Image> picture = entry.objectForKey<Image>(glyphMetricKey::image);
     if (!picture || picture->isNull())
         return;
     record.adjustments.manualImage = true;

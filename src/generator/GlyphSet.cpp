@@ -2,6 +2,7 @@
 #include "generator/GlyphSet.h"
 
 #include "platform/FontService.h"
+#include "project/SettingCatalogue.h"
 
 #include <QSet>
 #include <QTextBoundaryFinder>
@@ -94,7 +95,7 @@ void GlyphGenerator::includedGlyphsFromString(const QString& text)
 
 void GlyphGenerator::buildGlyphSet(const SettingsDictionary& settings)
 {
-    const QVariant stored = settings.value(QStringLiteral("includedGlyphsArray"));
+    const QVariant stored = settings.value(settingKey::includedGlyphsArray);
     if (stored.typeId() == QMetaType::QVariantList) {
         // Stored records are taken with their glyph indices and families.
         for (const QVariant& item : stored.toList()) {
@@ -105,7 +106,7 @@ void GlyphGenerator::buildGlyphSet(const SettingsDictionary& settings)
                 includedGlyphsArray.push_back(std::move(record));
         }
     } else {
-        includedGlyphsFromString(settings.stringForKey(QStringLiteral("includedGlyphs")));
+        includedGlyphsFromString(settings.stringForKey(settingKey::includedGlyphs));
     }
     // A character given twice (a pasted text, an included-glyphs file) is one glyph: a second
     // record would put a second picture in the atlas and a second record of the character in the

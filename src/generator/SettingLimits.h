@@ -1,5 +1,5 @@
 #pragma once
-// The ranges the generator reads numeric settings into, and the limits of one run.
+// The limits of one run, and the reading of numeric settings into their ranges.
 //
 // Projects come from anywhere. A NaN, an infinity or an absurd number must reach neither the
 // renderer nor a control file, and no setting may make a run allocate without bound. Each
@@ -8,30 +8,15 @@
 // than that can only give glyphs too large to render. docs/project-file.md lists the ranges.
 
 #include "platform/Geometry.h"
+#include "project/SettingCatalogue.h"
 
 #include <QtGlobal>
 #include <vector>
 
 namespace lk {
 
+// The ranges of the settings themselves are the catalogue's.
 namespace settingLimits {
-
-// Font sizes in points: the project's size, the size of its font object and a size change.
-// Glyphs of a font this large are about as tall as the largest glyph bitmap.
-inline constexpr double kMaxFontSize = 16384;
-// Padding, outline width, shadow offsets, metric deltas, fixed width: pixels, either sign.
-inline constexpr double kMaxLength = 16384;
-// Shadow blur radii: the blur needs room of twice the radius on both sides of the glyph.
-inline constexpr double kMaxBlurRadius = 8192;
-// The gap between glyphs and around them, and each side of the atlas.
-inline constexpr double kMaxAtlasSide = 8192;
-// Path flatness and the mitre limit: beyond this every curve is one line, every mitre drawn.
-inline constexpr double kMaxFlatness = 16384;
-inline constexpr double kMaxMitreLimit = 16384;
-// A distance field's range in pixels: wider ranges only blur the field and cost room around
-// every glyph; the default suits outlines and glows up to two pixels.
-inline constexpr int kMaxDistanceFieldRange = 64;
-inline constexpr int kDefaultDistanceFieldRange = 4;
 
 // More records than there are UTF-16 code units can only repeat characters; such a set would
 // cost memory for every repeat and could never fit one atlas.

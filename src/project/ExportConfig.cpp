@@ -2,6 +2,7 @@
 
 #include "platform/Files.h"
 #include "project/ExportTypes.h"
+#include "project/SettingCatalogue.h"
 
 #include <QCoreApplication>
 
@@ -23,7 +24,7 @@ void ExportConfig::checkFileExists(const QString& exportFolder)
 QList<ExportConfig> exportConfigsInSettings(const SettingsDictionary& settings)
 {
     QList<ExportConfig> configs;
-    for (const QVariant& element : settings.value(QStringLiteral("exportConfigArray")).toList()) {
+    for (const QVariant& element : settings.value(settingKey::exportConfigArray).toList()) {
         if (element.metaType() == QMetaType::fromType<ExportConfig>())
             configs.append(element.value<ExportConfig>());
     }

@@ -2,6 +2,7 @@
 
 #include "project/ExportConfig.h"
 #include "project/Model.h"
+#include "project/SettingCatalogue.h"
 
 #include <QCoreApplication>
 #include <QUndoCommand>
@@ -11,7 +12,6 @@ namespace lk {
 
 namespace {
 
-const QString kExportConfigArrayKey = QStringLiteral("exportConfigArray");
 
 template <typename T>
 void storeField(Model& model, int index, T ExportConfig::*field, const T& value, bool recheck)
@@ -22,11 +22,11 @@ void storeField(Model& model, int index, T ExportConfig::*field, const T& value,
     ExportConfig& config = configs[index];
     config.*field = value;
     if (recheck)
-        config.checkFileExists(model.modelDictionary().stringForKey(QStringLiteral("exportPath")));
+        config.checkFileExists(model.modelDictionary().stringForKey(settingKey::exportPath));
     // The change is the caller's own undo step; the model only stores and announces it.
     const bool registering = model.undoRegistrationEnabled();
     model.setUndoRegistrationEnabled(false);
-    model.setValue(kExportConfigArrayKey, exportConfigArray(configs));
+    model.setValue(settingKey::exportConfigArray, exportConfigArray(configs));
     model.setUndoRegistrationEnabled(registering);
 }
 
@@ -110,7 +110,7 @@ void ExportConfigEditor::replaceList(const QList<ExportConfig>& configs, const c
     QUndoStack* stack = m_model.undoRegistrationEnabled() ? m_model.undoStack() : nullptr;
     if (stack)
         stack->beginMacro(QCoreApplication::translate("ExportConfig", stepName));
-    m_model.setValue(kExportConfigArrayKey, exportConfigArray(configs));
+    m_model.setValue(settingKey::exportConfigArray, exportConfigArray(configs));
     if (stack)
         stack->endMacro();
 }
@@ -119,7 +119,7 @@ void ExportConfigEditor::addExportConfig()
 {
     QList<ExportConfig> configs = exportConfigsInSettings(m_model.modelDictionary());
     configs.append(ExportConfig{});
-    configs.last().checkFileExists(m_model.modelDictionary().stringForKey(QStringLiteral("exportPath")));
+    configs.last().checkFileExists(m_model.modelDictionary().stringForKey(settingKey::exportPath));
     replaceList(configs, QT_TRANSLATE_NOOP("ExportConfig", "Add Export Configuration"));
 }
 
@@ -139,7 +139,7 @@ void ExportConfigEditor::duplicateExportConfig(int index)
     lk::duplicateExportConfig(configs, index);
     if (configs.size() == before)
         return;
-    configs.last().checkFileExists(m_model.modelDictionary().stringForKey(QStringLiteral("exportPath")));
+    configs.last().checkFileExists(m_model.modelDictionary().stringForKey(settingKey::exportPath));
     replaceList(configs, QT_TRANSLATE_NOOP("ExportConfig", "Duplicate Export Configuration"));
 }
 

@@ -1,5 +1,7 @@
 #include "project/Model.h"
 
+#include "project/SettingCatalogue.h"
+
 #include <QUndoCommand>
 #include <QUndoStack>
 #include <atomic>
@@ -7,7 +9,6 @@
 namespace lk {
 
 namespace {
-const QString kGlyphMetricsKey = QStringLiteral("glyphMetrics");
 }
 
 // The stack runs redo() when the step is pushed, so the first store happens there.
@@ -128,7 +129,7 @@ QVariant Model::metricValueForCharacter(const QString& character, const QString&
 
 QVariantMap Model::metricsForCharacter(const QString& character) const
 {
-    const QVariant metrics = m_dictionary.value(kGlyphMetricsKey);
+    const QVariant metrics = m_dictionary.value(settingKey::glyphMetrics);
     if (metrics.typeId() != QMetaType::QVariantMap)
         return QVariantMap();
     const QVariant entry = metrics.toMap().value(character);
@@ -156,12 +157,12 @@ void Model::storeMetricValue(const QString& character, const QString& key, const
     // The map leaves the dictionary while it changes, so that it is not shared and the insert
     // does not copy the entries of every other glyph: resetting thousands of glyphs one entry at
     // a time would otherwise copy the whole map each time.
-    QVariant stored = m_dictionary.value(kGlyphMetricsKey);
-    m_dictionary.remove(kGlyphMetricsKey);
+    QVariant stored = m_dictionary.value(settingKey::glyphMetrics);
+    m_dictionary.remove(settingKey::glyphMetrics);
     QVariantMap metrics = stored.typeId() == QMetaType::QVariantMap ? stored.toMap() : QVariantMap();
     stored = QVariant();
     metrics.insert(character, entry);
-    m_dictionary.setValue(kGlyphMetricsKey, metrics);
+    m_dictionary.setValue(settingKey::glyphMetrics, metrics);
     Q_EMIT metricValueChanged(character, key, value);
 }
 

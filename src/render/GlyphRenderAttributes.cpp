@@ -1,5 +1,7 @@
 #include "render/GlyphRenderAttributes.h"
 
+#include "project/SettingCatalogue.h"
+
 namespace lk {
 
 namespace {
@@ -23,46 +25,46 @@ GlyphRenderAttributes GlyphRenderAttributes::forDistanceFieldLayout() const
 GlyphRenderAttributes GlyphRenderAttributes::fromDictionary(const SettingsDictionary& d)
 {
     GlyphRenderAttributes a;
-    a.textureAntiAliasing = d.boolValueForKey(QStringLiteral("textureAntiAliasing"));
-    a.glyphPadding = d.intValueForKey(QStringLiteral("glyphPadding"));
-    a.nonTransparentGlyphs = d.boolValueForKey(QStringLiteral("nonTransparentGlyphs"));
-    a.textureAtlasBackgroundColor = colorForKey(d, QStringLiteral("textureAtlasBackgroundColor"));
+    a.textureAntiAliasing = d.boolValueForKey(settingKey::textureAntiAliasing);
+    a.glyphPadding = d.intValueForKey(settingKey::glyphPadding);
+    a.nonTransparentGlyphs = d.boolValueForKey(settingKey::nonTransparentGlyphs);
+    a.textureAtlasBackgroundColor = colorForKey(d, settingKey::textureAtlasBackgroundColor);
 
-    a.fill = d.boolValueForKey(QStringLiteral("fill"));
-    a.fillType = d.intValueForKey(QStringLiteral("fillType"));
-    a.fillColor = colorForKey(d, QStringLiteral("fillColor"));
-    a.fillGradient = d.objectForKey<Gradient>(QStringLiteral("fillGradient"));
-    a.fillAngle = d.floatValueForKey(QStringLiteral("fillAngle"));
-    a.fillImage = d.objectForKey<Image>(QStringLiteral("fillImage"));
+    a.fill = d.boolValueForKey(settingKey::fill);
+    a.fillType = d.intValueForKey(settingKey::fillType);
+    a.fillColor = colorForKey(d, settingKey::fillColor);
+    a.fillGradient = d.objectForKey<Gradient>(settingKey::fillGradient);
+    a.fillAngle = d.floatValueForKey(settingKey::fillAngle);
+    a.fillImage = d.objectForKey<Image>(settingKey::fillImage);
     if (a.fillImage && a.fillImage->isNull())
         a.fillImage.reset();
-    a.fillSmoothness = d.floatValueForKey(QStringLiteral("fillSmoothness"));
+    a.fillSmoothness = d.floatValueForKey(settingKey::fillSmoothness);
 
-    a.shadow = d.boolValueForKey(QStringLiteral("shadow"));
-    a.shadowOffsetX = d.floatValueForKey(QStringLiteral("shadowOffsetX"));
-    a.shadowOffsetY = d.floatValueForKey(QStringLiteral("shadowOffsetY"));
-    a.shadowBlurRadius = d.floatValueForKey(QStringLiteral("shadowBlurRadius"));
-    a.shadowColor = colorForKey(d, QStringLiteral("shadowColor"));
+    a.shadow = d.boolValueForKey(settingKey::shadow);
+    a.shadowOffsetX = d.floatValueForKey(settingKey::shadowOffsetX);
+    a.shadowOffsetY = d.floatValueForKey(settingKey::shadowOffsetY);
+    a.shadowBlurRadius = d.floatValueForKey(settingKey::shadowBlurRadius);
+    a.shadowColor = colorForKey(d, settingKey::shadowColor);
 
-    a.innerShadow = d.boolValueForKey(QStringLiteral("innerShadow"));
-    a.innerShadowOffsetX = d.floatValueForKey(QStringLiteral("innerShadowOffsetX"));
-    a.innerShadowOffsetY = d.floatValueForKey(QStringLiteral("innerShadowOffsetY"));
-    a.innerShadowBlurRadius = d.floatValueForKey(QStringLiteral("innerShadowBlurRadius"));
-    a.innerShadowColor = colorForKey(d, QStringLiteral("innerShadowColor"));
+    a.innerShadow = d.boolValueForKey(settingKey::innerShadow);
+    a.innerShadowOffsetX = d.floatValueForKey(settingKey::innerShadowOffsetX);
+    a.innerShadowOffsetY = d.floatValueForKey(settingKey::innerShadowOffsetY);
+    a.innerShadowBlurRadius = d.floatValueForKey(settingKey::innerShadowBlurRadius);
+    a.innerShadowColor = colorForKey(d, settingKey::innerShadowColor);
 
-    a.outline = d.boolValueForKey(QStringLiteral("outline"));
-    a.outlineWidth = d.floatValueForKey(QStringLiteral("outlineWidth"));
-    a.outlineStyle = d.intValueForKey(QStringLiteral("outlineStyle"));
-    a.outlineFillType = d.intValueForKey(QStringLiteral("outlineFillType"));
-    a.outlineColor = colorForKey(d, QStringLiteral("outlineColor"));
-    a.outlineGradient = d.objectForKey<Gradient>(QStringLiteral("outlineGradient"));
-    a.outlineAngle = d.floatValueForKey(QStringLiteral("outlineAngle"));
-    a.outlineJoinStyle = d.intValueForKey(QStringLiteral("outlineJoinStyle"));
-    a.outlineMitreLimit = d.intValueForKey(QStringLiteral("outlineMitreLimit"));
-    a.outlineSmoothness = d.floatValueForKey(QStringLiteral("outlineSmoothness"));
-    a.distanceFieldType = distanceFieldTypeNamed(d.stringForKey(QStringLiteral("distanceFieldType")))
+    a.outline = d.boolValueForKey(settingKey::outline);
+    a.outlineWidth = d.floatValueForKey(settingKey::outlineWidth);
+    a.outlineStyle = d.intValueForKey(settingKey::outlineStyle);
+    a.outlineFillType = d.intValueForKey(settingKey::outlineFillType);
+    a.outlineColor = colorForKey(d, settingKey::outlineColor);
+    a.outlineGradient = d.objectForKey<Gradient>(settingKey::outlineGradient);
+    a.outlineAngle = d.floatValueForKey(settingKey::outlineAngle);
+    a.outlineJoinStyle = d.intValueForKey(settingKey::outlineJoinStyle);
+    a.outlineMitreLimit = d.intValueForKey(settingKey::outlineMitreLimit);
+    a.outlineSmoothness = d.floatValueForKey(settingKey::outlineSmoothness);
+    a.distanceFieldType = distanceFieldTypeNamed(d.stringForKey(settingKey::distanceFieldType))
                               .value_or(DistanceFieldType::None);
-    a.distanceFieldRange = int(d.intValueForKey(QStringLiteral("distanceFieldRange")));
+    a.distanceFieldRange = int(d.intValueForKey(settingKey::distanceFieldRange));
     if (a.distanceFieldRange < 1)
         a.distanceFieldType = DistanceFieldType::None;
     return a;

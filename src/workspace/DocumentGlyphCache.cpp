@@ -7,6 +7,7 @@
 #include "generator/GlyphGenerator.h"
 #include "generator/GlyphSet.h"
 #include "platform/WorkerPool.h"
+#include "project/SettingCatalogue.h"
 #include "render/GlyphRenderAttributes.h"
 #include "workspace/MyDocument.h"
 
@@ -32,8 +33,8 @@ bool isSpaceCharacter(char32_t code)
 SettingsDictionary workerSettings(const SettingsDictionary& settings)
 {
     SettingsDictionary copy = settings;
-    copy.remove(QStringLiteral("glyphMetrics"));
-    copy.remove(QStringLiteral("verbose"));
+    copy.remove(settingKey::glyphMetrics);
+    copy.remove(settingKey::verbose);
     return copy;
 }
 
@@ -55,10 +56,10 @@ QString glyphsTooLargeText(int count)
 
 bool hasIncludedGlyphs(const SettingsDictionary& settings)
 {
-    const QVariant stored = settings.value(QStringLiteral("includedGlyphsArray"));
+    const QVariant stored = settings.value(settingKey::includedGlyphsArray);
     if (stored.typeId() == QMetaType::QVariantList)
         return !stored.toList().isEmpty();
-    return !settings.stringForKey(QStringLiteral("includedGlyphs")).isEmpty();
+    return !settings.stringForKey(settingKey::includedGlyphs).isEmpty();
 }
 
 // What a fill found out about a record's glyph, taken over by a record that already exists. The
@@ -191,7 +192,7 @@ void DocumentGlyphCache::finishCacheFill(std::shared_ptr<FillResult> result)
 
         // New characters get an entry of three zero deltas, all in one store without an undo step.
         Model& model = m_document.model();
-        const QVariant storedMetrics = model.valueForKey(QStringLiteral("glyphMetrics"));
+        const QVariant storedMetrics = model.valueForKey(settingKey::glyphMetrics);
         QVariantMap metrics = storedMetrics.typeId() == QMetaType::QVariantMap ? storedMetrics.toMap() : QVariantMap();
         bool metricsAdded = false;
         QHash<char32_t, Source> sources;
@@ -210,15 +211,15 @@ void DocumentGlyphCache::finishCacheFill(std::shared_ptr<FillResult> result)
                 m_glyphArray.push_back(record);
                 if (!metrics.contains(record->source.character)) {
                     metrics.insert(record->source.character,
-                                   QVariantMap{{QStringLiteral("xAdvanceDelta"), 0.0},
-                                               {QStringLiteral("xOffsetDelta"), 0.0},
-                                               {QStringLiteral("yOffsetDelta"), 0.0}});
+                                   QVariantMap{{glyphMetricKey::xAdvanceDelta, 0.0},
+                                               {glyphMetricKey::xOffsetDelta, 0.0},
+                                               {glyphMetricKey::yOffsetDelta, 0.0}});
                     metricsAdded = true;
                 }
             }
         }
         if (metricsAdded)
-            m_document.withoutUndoRegistration([&] { model.setValue(QStringLiteral("glyphMetrics"), metrics); });
+            m_document.withoutUndoRegistration([&] { model.setValue(settingKey::glyphMetrics, metrics); });
         dropRecordsNotIn(result->includedCharacters);
         m_recordsInSetOrder.clear();
         m_recordsInSetOrder.reserve(m_glyphArray.size());
@@ -230,7 +231,7 @@ void DocumentGlyphCache::finishCacheFill(std::shared_ptr<FillResult> result)
         auto list = std::make_shared<std::vector<RenderSource>>();
         list->reserve(m_glyphArray.size());
         m_pictureCharacters.clear();
-        const QVariant storedNow = model.valueForKey(QStringLiteral("glyphMetrics"));
+        const QVariant storedNow = model.valueForKey(settingKey::glyphMetrics);
         const QVariantMap metricsNow = storedNow.typeId() == QMetaType::QVariantMap ? storedNow.toMap() : QVariantMap();
         for (const Record& record : m_glyphArray) {
             const QVariant entry = metricsNow.value(record->source.character);
@@ -272,12 +273,12 @@ void DocumentGlyphCache::applyStoredMetrics(GlyphImageView& record, const QVaria
     if (stored.isEmpty())
         return;
     const SettingsDictionary entry(stored);
-    record.adjustments.xAdvanceDelta = entry.doubleValueForKey(QStringLiteral("xAdvanceDelta"));
-    record.adjustments.xOffsetDelta = entry.doubleValueForKey(QStringLiteral("xOffsetDelta"));
-    record.adjustments.yOffsetDelta = entry.doubleValueForKey(QStringLiteral("yOffsetDelta"));
-    if (!entry.boolValueForKey(QStringLiteral("manualImage")))
+    record.adjustments.xAdvanceDelta = entry.doubleValueForKey(glyphMetricKey::xAdvanceDelta);
+    record.adjustments.xOffsetDelta = entry.doubleValueForKey(glyphMetricKey::xOffsetDelta);
+    record.adjustments.yOffsetDelta = entry.doubleValueForKey(glyphMetricKey::yOffsetDelta);
+    if (!entry.boolValueForKey(glyphMetricKey::manualImage))
         return;
-    const std::optional<Image> picture = entry.objectForKey<Image>(QStringLiteral("image"));
+    const std::optional<Image> picture = entry.objectForKey<Image>(glyphMetricKey::image);
     if (!picture || picture->isNull())
         return;
     record.render.image = *picture;
@@ -307,7 +308,7 @@ void DocumentGlyphCache::generateGlyphs()
     supersedeRunningRender();
     if (!m_document.documentLoaded() || m_generatingGlyphs || m_updatingGlyphCache)
         return;
-    if (!m_document.model().modelDictionary().contains(QStringLiteral("currentFont")) || m_glyphArray.empty()
+    if (!m_document.model().modelDictionary().contains(settingKey::currentFont) || m_glyphArray.empty()
         || !m_renderList)
         return;
     m_generatingGlyphs = true;

@@ -3,22 +3,13 @@
 // values (on undo and redo too), each the record of the character whose value changed.
 
 #include "platform/Image.h"
+#include "project/SettingCatalogue.h"
 #include "workspace/DocumentGlyphCache.h"
 #include "workspace/MyDocument.h"
 
 #include <QFileInfo>
 
 namespace lk {
-
-namespace {
-
-const QString kXAdvanceDelta = QStringLiteral("xAdvanceDelta");
-const QString kXOffsetDelta = QStringLiteral("xOffsetDelta");
-const QString kYOffsetDelta = QStringLiteral("yOffsetDelta");
-const QString kManualImage = QStringLiteral("manualImage");
-const QString kImage = QStringLiteral("image");
-
-} // namespace
 
 bool DocumentGlyphCache::isPictureFileName(const QString& path)
 {
@@ -57,13 +48,14 @@ void DocumentGlyphCache::setManualImage(const Record& record, const Image& pictu
     Model& model = m_document.model();
     const QString& character = record->source.character;
     QUndoStack& stack = m_document.undoStack();
-    stack.beginMacro(tr("Change %1").arg(kImage));
+    stack.beginMacro(tr("Change %1").arg(glyphMetricKey::image));
     if (model.metricsForCharacter(character).isEmpty()) {
-        for (const QString& key : {kXAdvanceDelta, kXOffsetDelta, kYOffsetDelta})
+        for (QLatin1String key :
+             {glyphMetricKey::xAdvanceDelta, glyphMetricKey::xOffsetDelta, glyphMetricKey::yOffsetDelta})
             model.setMetricValue(0.0, character, key, false);
     }
-    model.setMetricValue(QVariant::fromValue(picture), character, kImage, true);
-    model.setMetricValue(true, character, kManualImage, true);
+    model.setMetricValue(QVariant::fromValue(picture), character, glyphMetricKey::image, true);
+    model.setMetricValue(true, character, glyphMetricKey::manualImage, true);
     stack.endMacro();
 }
 
@@ -71,7 +63,7 @@ void DocumentGlyphCache::resetGlyphImage(const Record& record)
 {
     if (!record || !record->adjustments.manualImage)
         return;
-    m_document.model().setMetricValue(false, record->source.character, kManualImage, true);
+    m_document.model().setMetricValue(false, record->source.character, glyphMetricKey::manualImage, true);
 }
 
 void DocumentGlyphCache::resetAllGlyphMetrics()
@@ -80,7 +72,8 @@ void DocumentGlyphCache::resetAllGlyphMetrics()
     stack.beginMacro(tr("Reset All Glyph Metrics"));
     const Records records = m_glyphArray;
     for (const Record& record : records) {
-        for (const QString& key : {kXAdvanceDelta, kXOffsetDelta, kYOffsetDelta})
+        for (QLatin1String key :
+             {glyphMetricKey::xAdvanceDelta, glyphMetricKey::xOffsetDelta, glyphMetricKey::yOffsetDelta})
             setGlyphMetric(record->source.character, key, 0.0);
     }
     stack.endMacro();
@@ -94,7 +87,7 @@ void DocumentGlyphCache::resetAllGlyphImages()
     const Records records = m_glyphArray;
     for (const Record& record : records) {
         if (record->adjustments.manualImage)
-            m_document.model().setMetricValue(false, record->source.character, kManualImage, true);
+            m_document.model().setMetricValue(false, record->source.character, glyphMetricKey::manualImage, true);
     }
     stack.endMacro();
 }
@@ -117,15 +110,15 @@ void DocumentGlyphCache::storedMetricChanged(const QString& character, const QSt
     bool pictureChanged = false;
     bool backToTheFont = false;
     for (const Record& record : recordsOfCharacter(character)) {
-        if (key == kXAdvanceDelta)
+        if (key == glyphMetricKey::xAdvanceDelta)
             record->adjustments.xAdvanceDelta = entry.doubleValueForKey(key);
-        else if (key == kXOffsetDelta)
+        else if (key == glyphMetricKey::xOffsetDelta)
             record->adjustments.xOffsetDelta = entry.doubleValueForKey(key);
-        else if (key == kYOffsetDelta)
+        else if (key == glyphMetricKey::yOffsetDelta)
             record->adjustments.yOffsetDelta = entry.doubleValueForKey(key);
-        else if (key == kManualImage || key == kImage) {
-            const std::optional<Image> picture = entry.objectForKey<Image>(kImage);
-            if (entry.boolValueForKey(kManualImage) && picture && !picture->isNull()) {
+        else if (key == glyphMetricKey::manualImage || key == glyphMetricKey::image) {
+            const std::optional<Image> picture = entry.objectForKey<Image>(glyphMetricKey::image);
+            if (entry.boolValueForKey(glyphMetricKey::manualImage) && picture && !picture->isNull()) {
                 record->render.image = *picture;
                 record->updatesForManualImage();
                 m_pictureCharacters.insert(record->source.charID);

@@ -4,6 +4,7 @@
 #include "generator/AtlasPacking.h"
 #include "generator/SettingLimits.h"
 #include "platform/Rounding.h"
+#include "project/SettingCatalogue.h"
 #include "workspace/DocumentGlyphCache.h"
 #include "workspace/MyDocument.h"
 
@@ -30,7 +31,7 @@ bool isSpaceCharacter(char32_t code)
 // The command line reads the spacing into the same range.
 double storedSpacing(const Model& model)
 {
-    const double stored = double(model.modelDictionary().intValueForKey(QStringLiteral("textureAtlasSpacing")));
+    const double stored = double(model.modelDictionary().intValueForKey(settingKey::textureAtlasSpacing));
     return std::trunc(clampedSetting(stored, 0, settingLimits::kMaxAtlasSide));
 }
 
@@ -44,7 +45,7 @@ void DocumentGlyphCache::setTextureAtlasSizeToFit()
     const Model& model = m_document.model();
     const std::optional<AtlasSizeSearchResult> found =
         searchAtlasSize(frameSizes(m_glyphArray), storedSpacing(model),
-                        model.modelDictionary().boolValueForKey(QStringLiteral("npotTexture")));
+                        model.modelDictionary().boolValueForKey(settingKey::npotTexture));
     m_allGlyphsInBounds = found->allGlyphsInBounds;
     setAtlasSize(found->size);
 }
@@ -57,7 +58,7 @@ void DocumentGlyphCache::layoutTextureAtlas()
     m_textureAtlasSizeChanged = false;
     m_layoutNeeded = false;
     const Model& model = m_document.model();
-    if (model.modelDictionary().boolValueForKey(QStringLiteral("autoSizeTextureAtlas")))
+    if (model.modelDictionary().boolValueForKey(settingKey::autoSizeTextureAtlas))
         setTextureAtlasSizeToFit();
     m_allGlyphsInBounds = true;
     if (!m_glyphArray.empty()) {
@@ -93,12 +94,12 @@ void DocumentGlyphCache::readStoredAtlasSize()
 {
     // A fixed atlas keeps to the size limit of the search and has at least one pixel a side.
     const SettingsDictionary& settings = m_document.model().modelDictionary();
-    const auto side = [&](const char* key) {
-        return std::max(std::trunc(clampedSetting(double(settings.intValueForKey(QLatin1String(key))), 0,
+    const auto side = [&](QLatin1String key) {
+        return std::max(std::trunc(clampedSetting(double(settings.intValueForKey(key)), 0,
                                                                  settingLimits::kMaxAtlasSide)),
                         1.0);
     };
-    setAtlasSize(Size{side("textureAtlasViewSize_width"), side("textureAtlasViewSize_height")});
+    setAtlasSize(Size{side(settingKey::textureAtlasViewSize_width), side(settingKey::textureAtlasViewSize_height)});
     m_textureAtlasSizeChanged = true;
 }
 

@@ -1,8 +1,10 @@
 // What the live glyph cache does when a setting changes: render again, lay out again, or only
-// redraw. One reaction per observed key; keys without one here render again.
+// redraw. Each key's reaction is the catalogue's; the keys whose reaction does more are given
+// their own below.
 
 #include "platform/Font.h"
 #include "platform/Rounding.h"
+#include "project/SettingCatalogue.h"
 #include "workspace/DocumentGlyphCache.h"
 #include "workspace/MyDocument.h"
 
@@ -16,68 +18,95 @@ void DocumentGlyphCache::registerReactions()
     Model& model = m_document.model();
     const auto render = [this](const QVariant&, const QVariant&) { generateGlyphs(); };
 
-    // The export configurations watch the export path themselves.
-    for (const QString& key : SettingsDispatcher::observedSettingsKeys()) {
-        if (key != QLatin1String("exportPath"))
-            dispatcher.setReaction(key, render);
-    }
-
     // Whole numbers only: the stored value is rounded (halves away from zero) and stored again
     // without an undo step; that store's own announcement then asks for the render.
-    for (const char* key : {"fillSmoothness", "outlineSmoothness", "shadowBlurRadius", "innerShadowBlurRadius"}) {
-        const QString name = QLatin1String(key);
-        dispatcher.setReaction(name, [this, &model, name](const QVariant&, const QVariant& newValue) {
+    const auto renderWholeNumber = [this, &model](const QString& key) {
+        return [this, &model, key](const QVariant&, const QVariant& newValue) {
             bool isNumber = false;
             const double value = newValue.toDouble(&isNumber);
             const double rounded = roundHalfAwayFromZero(value);
             if (isNumber && std::isfinite(value) && rounded != value) {
-                m_document.withoutUndoRegistration([&] { model.setValue(name, rounded); });
+                m_document.withoutUndoRegistration([&] { model.setValue(key, rounded); });
                 return;
             }
             generateGlyphs();
-        });
+        };
+    };
+    for (const SettingEntry& entry : settingCatalogue()) {
+        const QString key = entry.key;
+        switch (entry.reaction) {
+        case SettingReaction::Unobserved:
+        case SettingReaction::Announced: // the export configurations watch the export path themselves
+            break;
+        case SettingReaction::Render:
+            if (entry.type == SettingType::WholeNumber)
+                dispatcher.setReaction(key, renderWholeNumber(key));
+            else
+                dispatcher.setReaction(key, render);
+            break;
+        case SettingReaction::CacheFill:
+            dispatcher.setReaction(key, [this](const QVariant&, const QVariant&) { updateGlyphCache(); });
+            break;
+        case SettingReaction::Layout:
+            dispatcher.setReaction(key, [this](const QVariant&, const QVariant&) {
+                m_layoutNeeded = true;
+                layoutTextureAtlas();
+            });
+            break;
+        case SettingReaction::AtlasRedraw:
+            // Drawing options of the atlas view: nothing to render again.
+            dispatcher.setReaction(key, [this](const QVariant&, const QVariant&) { requestAtlasRedraw(); });
+            break;
+        case SettingReaction::PreviewRedraw:
+            // Font-wide deltas are applied by the preview and the export, never drawn into the glyphs.
+            dispatcher.setReaction(key, [this](const QVariant&, const QVariant&) { requestPreviewRedraw(); });
+            break;
+        }
     }
+
+    // The keys whose reaction does more than the catalogue's.
 
     // A new font: its name and size are kept with it (reactions store without undo steps), and
     // every record is resolved again with it.
-    dispatcher.setReaction(QStringLiteral("currentFont"), [this, &model](const QVariant&, const QVariant& newValue) {
+    dispatcher.setReaction(settingKey::currentFont, [this, &model](const QVariant&, const QVariant& newValue) {
         // Asked for first: the size kept below then only joins the fill's render.
         updateGlyphCache();
         if (newValue.canConvert<Font>()) {
             const Font font = newValue.value<Font>();
             if (!font.isNull()) {
                 m_document.withoutUndoRegistration([&] {
-                    if (model.valueForKey(QStringLiteral("currentFontName")).toString() != font.familyName())
-                        model.setValue(QStringLiteral("currentFontName"), font.familyName());
+                    if (model.valueForKey(settingKey::currentFontName).toString() != font.familyName())
+                        model.setValue(settingKey::currentFontName, font.familyName());
                     const qint64 size = qint64(font.pointSize());
-                    if (model.modelDictionary().intValueForKey(QStringLiteral("currentFontSize")) != size)
-                        model.setValue(QStringLiteral("currentFontSize"), size);
+                    if (model.modelDictionary().intValueForKey(settingKey::currentFontSize) != size)
+                        model.setValue(settingKey::currentFontSize, size);
                 });
             }
         }
     });
-    dispatcher.setReaction(QStringLiteral("currentFontSize"), [this, &model](const QVariant&, const QVariant& newValue) {
-        const std::optional<Font> font = model.modelDictionary().objectForKey<Font>(QStringLiteral("currentFont"));
+    dispatcher.setReaction(settingKey::currentFontSize, [this, &model](const QVariant&, const QVariant& newValue) {
+        const std::optional<Font> font = model.modelDictionary().objectForKey<Font>(settingKey::currentFont);
         const double size = newValue.toDouble();
         if (font && !font->isNull() && size > 0 && font->pointSize() != size)
-            m_document.withoutUndoRegistration([&] { model.setValue(QStringLiteral("currentFont"), QVariant::fromValue(font->withSize(size))); });
+            m_document.withoutUndoRegistration(
+                [&] { model.setValue(settingKey::currentFont, QVariant::fromValue(font->withSize(size))); });
         generateGlyphs();
     });
 
     // The background only shows behind the glyphs, unless the glyph bitmaps are filled with it.
-    dispatcher.setReaction(QStringLiteral("textureAtlasBackgroundColor"), [this, &model](const QVariant&, const QVariant&) {
+    dispatcher.setReaction(settingKey::textureAtlasBackgroundColor, [this, &model](const QVariant&, const QVariant&) {
         requestAtlasRedraw();
         requestPreviewRedraw();
-        if (model.modelDictionary().boolValueForKey(QStringLiteral("nonTransparentGlyphs")))
+        if (model.modelDictionary().boolValueForKey(settingKey::nonTransparentGlyphs))
             generateGlyphs();
     });
-    dispatcher.setReaction(QStringLiteral("nonTransparentGlyphs"), [this](const QVariant&, const QVariant&) {
+    dispatcher.setReaction(settingKey::nonTransparentGlyphs, [this](const QVariant&, const QVariant&) {
         requestAtlasRedraw();
         requestPreviewRedraw();
         generateGlyphs();
     });
 
-    dispatcher.setReaction(QStringLiteral("autoSizeTextureAtlas"), [this](const QVariant&, const QVariant& newValue) {
+    dispatcher.setReaction(settingKey::autoSizeTextureAtlas, [this](const QVariant&, const QVariant& newValue) {
         if (newValue.toBool()) {
             setTextureAtlasSizeToFit();
             m_layoutNeeded = true;
@@ -86,37 +115,24 @@ void DocumentGlyphCache::registerReactions()
         }
         layoutTextureAtlas();
     });
-    dispatcher.setReaction(QStringLiteral("npotTexture"), [this](const QVariant&, const QVariant&) {
-        m_layoutNeeded = true;
-        layoutTextureAtlas();
-    });
-    dispatcher.setReaction(QStringLiteral("textureAtlasSpacing"), [this](const QVariant&, const QVariant&) {
+    dispatcher.setReaction(settingKey::textureAtlasSpacing, [this](const QVariant&, const QVariant&) {
         m_layoutNeeded = true;
         layoutTextureAtlas();
         generateGlyphs();
     });
-    for (const char* key : {"textureAtlasViewSize_width", "textureAtlasViewSize_height"}) {
-        dispatcher.setReaction(QLatin1String(key), [this](const QVariant&, const QVariant&) {
+    for (QLatin1String key : {settingKey::textureAtlasViewSize_width, settingKey::textureAtlasViewSize_height}) {
+        dispatcher.setReaction(key, [this](const QVariant&, const QVariant&) {
             readStoredAtlasSize();
             layoutTextureAtlas();
             generateGlyphs();
         });
     }
 
-    // Drawing options of the atlas view: nothing to render again.
-    for (const char* key : {"showSubstitutedGlyphs", "showAllBounds"})
-        dispatcher.setReaction(QLatin1String(key), [this](const QVariant&, const QVariant&) { requestAtlasRedraw(); });
-    // Font-wide deltas are applied by the preview and the export, never drawn into the glyphs.
-    for (const char* key : {"fontXAdvanceDelta", "fontXOffsetDelta", "fontYOffsetDelta"})
-        dispatcher.setReaction(QLatin1String(key), [this](const QVariant&, const QVariant&) { requestPreviewRedraw(); });
-
-    // Which glyphs exist and where they come from: resolved again.
-    dispatcher.setReaction(QStringLiteral("substituteGlyphs"), [this](const QVariant&, const QVariant&) {
+    // Substitutes come and go: the selected glyph may be one of them.
+    dispatcher.setReaction(settingKey::substituteGlyphs, [this](const QVariant&, const QVariant&) {
         setSelectedGlyph(nullptr);
         updateGlyphCache();
     });
-    for (const char* key : {"subFontTitle", "includedGlyphs"})
-        dispatcher.setReaction(QLatin1String(key), [this](const QVariant&, const QVariant&) { updateGlyphCache(); });
 
     // A gradient editor's new gradient is drawn from the settings.
     for (const char* keyPath : {"fillGradientEditor.gradient", "outlineGradientEditor.gradient"})

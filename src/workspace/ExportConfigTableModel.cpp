@@ -2,6 +2,7 @@
 
 #include "project/ExportTypes.h"
 #include "project/Model.h"
+#include "project/SettingCatalogue.h"
 
 #include <QBrush>
 #include <QColor>
@@ -15,7 +16,7 @@ ExportConfigTableModel::ExportConfigTableModel(Model& model, QObject* parent)
 {
     reload();
     connect(&m_model, &Model::valueChanged, this, [this](const QString& key) {
-        if (key == QStringLiteral("exportConfigArray") || key == QStringLiteral("exportPath"))
+        if (key == settingKey::exportConfigArray || key == settingKey::exportPath)
             reload();
     });
 }

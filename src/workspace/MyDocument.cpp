@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "platform/Resources.h"
 #include "project/ProjectFile.h"
+#include "project/SettingCatalogue.h"
 #include "workspace/DocumentGlyphCache.h"
 #include "workspace/InPlaceSave.h"
 #include "workspace/ProjectFileLock.h"
@@ -37,13 +38,12 @@ namespace {
 // Re-stored once the settings are in use, in this order, so that everything observing them
 // (atlas size, background, fill kinds, font) takes its state from the project.
 const QStringList kValuesAnnouncedAgain{
-    QStringLiteral("textureAtlasBackgroundColor"), QStringLiteral("fillType"), QStringLiteral("outlineFillType"),
-    QStringLiteral("currentFont"), QStringLiteral("innerShadow"), QStringLiteral("npotTexture"),
-    QStringLiteral("showAllBounds"), QStringLiteral("autoSizeTextureAtlas"), QStringLiteral("textureAntiAliasing"),
-    QStringLiteral("textureAtlasViewSize_width"), QStringLiteral("textureAtlasViewSize_height"),
+    settingKey::textureAtlasBackgroundColor, settingKey::fillType, settingKey::outlineFillType,
+    settingKey::currentFont, settingKey::innerShadow, settingKey::npotTexture,
+    settingKey::showAllBounds, settingKey::autoSizeTextureAtlas, settingKey::textureAntiAliasing,
+    settingKey::textureAtlasViewSize_width, settingKey::textureAtlasViewSize_height,
 };
 
-const QString kGlyphMetricsKey = QStringLiteral("glyphMetrics");
 
 // Long enough that a run of edits is saved once, short enough that little is lost.
 constexpr int kDefaultAutosaveDelay = 1500;
@@ -117,8 +117,8 @@ void MyDocument::documentSetup()
                 m_model.setValue(key, m_model.valueForKey(key));
         }
         Q_EMIT settingsTakenIntoUse();
-        if (!m_model.modelDictionary().contains(kGlyphMetricsKey))
-            m_model.setValue(kGlyphMetricsKey, QVariantMap());
+        if (!m_model.modelDictionary().contains(settingKey::glyphMetrics))
+            m_model.setValue(settingKey::glyphMetrics, QVariantMap());
     });
     m_documentLoaded = true;
     Q_EMIT documentLoadedChanged(true);

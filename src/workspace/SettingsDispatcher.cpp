@@ -1,6 +1,7 @@
 #include "workspace/SettingsDispatcher.h"
 
 #include "project/Model.h"
+#include "project/SettingCatalogue.h"
 
 #include <QSet>
 
@@ -8,27 +9,14 @@ namespace lk {
 
 const QStringList& SettingsDispatcher::observedSettingsKeys()
 {
-    static const QStringList keys{
-        QStringLiteral("textureAtlasSpacing"), QStringLiteral("glyphPadding"),
-        QStringLiteral("textureAtlasBackgroundColor"), QStringLiteral("textureAntiAliasing"),
-        QStringLiteral("fill"), QStringLiteral("fillType"), QStringLiteral("fillSmoothness"),
-        QStringLiteral("fillColor"), QStringLiteral("outline"), QStringLiteral("outlineWidth"),
-        QStringLiteral("outlineFillType"), QStringLiteral("outlineStyle"), QStringLiteral("outlineSmoothness"),
-        QStringLiteral("outlineJoinStyle"), QStringLiteral("outlineMitreLimit"), QStringLiteral("outlineColor"),
-        QStringLiteral("shadow"), QStringLiteral("shadowOffsetX"), QStringLiteral("shadowOffsetY"),
-        QStringLiteral("shadowBlurRadius"), QStringLiteral("shadowColor"), QStringLiteral("innerShadow"),
-        QStringLiteral("innerShadowOffsetX"), QStringLiteral("innerShadowOffsetY"),
-        QStringLiteral("innerShadowBlurRadius"), QStringLiteral("innerShadowColor"),
-        QStringLiteral("includedGlyphs"), QStringLiteral("fillAngle"), QStringLiteral("outlineAngle"),
-        QStringLiteral("autoSizeTextureAtlas"), QStringLiteral("currentFontSize"),
-        QStringLiteral("outlineAdjustsMetrics"), QStringLiteral("fixedWidthGlyphs"),
-        QStringLiteral("glyphFixedWidth"), QStringLiteral("fillImageScale"), QStringLiteral("adjustPaddingMetrics"),
-        QStringLiteral("substituteGlyphs"), QStringLiteral("showSubstitutedGlyphs"), QStringLiteral("showAllBounds"),
-        QStringLiteral("npotTexture"), QStringLiteral("exportPath"), QStringLiteral("nonTransparentGlyphs"),
-        QStringLiteral("textureAtlasViewSize_width"), QStringLiteral("textureAtlasViewSize_height"),
-        QStringLiteral("currentFont"), QStringLiteral("fontXAdvanceDelta"), QStringLiteral("fontXOffsetDelta"),
-        QStringLiteral("fontYOffsetDelta"), QStringLiteral("subFontTitle"),
-    };
+    static const QStringList keys = [] {
+        QStringList observed;
+        for (const SettingEntry& entry : settingCatalogue()) {
+            if (entry.reaction != SettingReaction::Unobserved)
+                observed.append(entry.key);
+        }
+        return observed;
+    }();
     return keys;
 }
 

@@ -21,7 +21,7 @@ class SettingsDispatcher : public QObject {
 public:
     using Reaction = std::function<void(const QVariant& oldValue, const QVariant& newValue)>;
 
-    // The 49 settings keys the document observes, in the order it registers them.
+    // The settings keys the document observes: those of the catalogue it reacts to or announces.
     static const QStringList& observedSettingsKeys();
     // The view key paths: the selected glyph, the two gradient editors' gradients, the zoom.
     static const QStringList& observedKeyPaths();

@@ -4,6 +4,7 @@
 #include "generator/GlyphGenerator.h"
 #include "platform/Files.h"
 #include "project/ProjectFile.h"
+#include "project/SettingCatalogue.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -39,7 +40,7 @@ PreparedExport prepareConfigurationExport(const SettingsDictionary& savedSetting
 {
     PreparedExport prepared;
     prepared.filename = config.filename;
-    const QString folder = savedSettings.stringForKey(QStringLiteral("exportPath"));
+    const QString folder = savedSettings.stringForKey(settingKey::exportPath);
     if (folder.isEmpty()) {
         prepared.decided = failed(config.filename, tr("No export folder has been chosen."));
         return prepared;
@@ -69,12 +70,12 @@ PreparedExport prepareConfigurationExport(const SettingsDictionary& savedSetting
     }
 
     SettingsDictionary settings = deepCopyOfSettings(savedSettings);
-    settings.setValue(QStringLiteral("verbose"), false);
-    settings.setValue(QStringLiteral("pngOutline"), config.outlineFlag);
-    settings.setValue(QStringLiteral("relativeFontSize"), double(config.relativeSize));
-    settings.setValue(QStringLiteral("exportType"), config.exportType);
-    settings.setValue(QStringLiteral("exportKerningInfo"), config.kerningInfo);
-    settings.setValue(QStringLiteral("exportPath"), prepared.basePath);
+    settings.setValue(settingKey::verbose, false);
+    settings.setValue(settingKey::pngOutline, config.outlineFlag);
+    settings.setValue(settingKey::relativeFontSize, double(config.relativeSize));
+    settings.setValue(settingKey::exportType, config.exportType);
+    settings.setValue(settingKey::exportKerningInfo, config.kerningInfo);
+    settings.setValue(settingKey::exportPath, prepared.basePath);
     prepared.settings = std::move(settings);
     return prepared;
 }

@@ -7,6 +7,7 @@
 #include "fonts/SelectedGlyphsModel.h"
 #include "platform/CodePoints.h"
 #include "fonts/UnicodeBlockListModel.h"
+#include "project/SettingCatalogue.h"
 #include "workspace/DocumentGlyphCache.h"
 #include "workspace/MyDocument.h"
 #include "workspace/controls/PanelHost.h"
@@ -251,7 +252,7 @@ void CharacterSelectionView::popoverTableSelectionChanged(const QMGlyphSelection
     const QMIncludedGlyph* record = m_popoverModel->recordAt(selection.row, selection.column);
     if (!record)
         return;
-    const QString key = QStringLiteral("previewText");
+    const QString key = settingKey::previewText;
     m_document.model().setValue(key, m_document.model().valueForKey(key).toString() + textOfCodePoint(record->charId));
 }
 

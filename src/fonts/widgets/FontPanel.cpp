@@ -2,6 +2,7 @@
 
 #include "fonts/DocumentFonts.h"
 #include "platform/FontService.h"
+#include "project/SettingCatalogue.h"
 #include "workspace/MyDocument.h"
 
 #include <QFontDialog>
@@ -12,8 +13,6 @@ namespace lk {
 
 namespace {
 
-const QString kCurrentFont = QStringLiteral("currentFont");
-const QString kCurrentFontSize = QStringLiteral("currentFontSize");
 
 // Qt lists a family installed from two foundries as "Family [Foundry]"; the face is the family's.
 QString familyOf(const QFont& font)
@@ -54,7 +53,7 @@ FontPanel::FontPanel(MyDocument& document)
     , m_document(document)
 {
     connect(&document.model(), &Model::valueChanged, this, [this](const QString& key) {
-        if (key == kCurrentFont)
+        if (key == settingKey::currentFont)
             showProjectFont();
     });
     connect(&document, &MyDocument::settingsTakenIntoUse, this, &FontPanel::showProjectFont);
@@ -87,7 +86,7 @@ void FontPanel::showProjectFont()
     // A pick being applied is what the dialog already shows.
     if (!m_dialog || m_applying)
         return;
-    const Font font = m_document.model().valueForKey(kCurrentFont).value<Font>();
+    const Font font = m_document.model().valueForKey(settingKey::currentFont).value<Font>();
     if (font.isNull())
         return;
     const QSignalBlocker quiet(m_dialog);
@@ -105,14 +104,15 @@ void FontPanel::fontPicked(const QFont& picked)
         m_session = Model::newContinuousSession();
     m_typing = typing;
 
-    const Font current = m_document.model().valueForKey(kCurrentFont).value<Font>();
+    const Font current = m_document.model().valueForKey(settingKey::currentFont).value<Font>();
     const bool newFace = familyOf(picked) != familyOf(before) || picked.styleName() != before.styleName();
     // An empty size field gives Qt's default size, not one the user chose.
     const bool newSize = (picked.resolveMask() & QFont::SizeResolved) && picked.pointSize() != before.pointSize();
     if (!newFace && (!newSize || current.isNull()))
         return;
     // The dialog knows whole sizes only: the project's own size stays unless the pick changed it.
-    const double size = newSize ? picked.pointSizeF() : m_document.model().valueForKey(kCurrentFontSize).toDouble();
+    const double size
+        = newSize ? picked.pointSizeF() : m_document.model().valueForKey(settingKey::currentFontSize).toDouble();
     const Font font = newFace ? FontService::fontWithFamilyAndStyle(familyOf(picked), picked.styleName(), size)
                               : current.withSize(size);
     DocumentFonts& fonts = DocumentFonts::of(m_document);

@@ -2,6 +2,7 @@
 
 #include "preview/widgets/PreviewView.h"
 #include "project/Model.h"
+#include "project/SettingCatalogue.h"
 #include "workspace/DocumentGlyphCache.h"
 #include "workspace/MyDocument.h"
 
@@ -81,11 +82,11 @@ PreviewControlBar::PreviewControlBar(MyDocument& document, PreviewView& view, QW
         m_sizeMenu->setCurrentIndex(index);
     });
     connect(m_rotation, &QDoubleSpinBox::valueChanged, this, [&model](double degrees) {
-        if (float(degrees) != model.modelDictionary().floatValueForKey(QStringLiteral("textRotation")))
-            model.setValue(QStringLiteral("textRotation"), degrees);
+        if (float(degrees) != model.modelDictionary().floatValueForKey(settingKey::textRotation))
+            model.setValue(settingKey::textRotation, degrees);
     });
     connect(m_kerning, &QCheckBox::clicked, this,
-            [&model](bool on) { model.setValue(QStringLiteral("useKerningState"), on); });
+            [&model](bool on) { model.setValue(settingKey::useKerningState, on); });
     connect(m_guides, &QCheckBox::toggled, &view, &PreviewView::setShowGuides);
     connect(m_defaultLineHeight, &QCheckBox::toggled, this, [this](bool on) {
         m_document.glyphCache().setDefaultLineHeight(on);
@@ -95,8 +96,8 @@ PreviewControlBar::PreviewControlBar(MyDocument& document, PreviewView& view, QW
     connect(m_clearImage, &QPushButton::clicked, &view, &PreviewView::clearImage);
     connect(&view, &PreviewView::backgroundChanged, m_clearImage, &QPushButton::setEnabled);
     connect(&model, &Model::valueChanged, this, [this](const QString& key) {
-        if (key == QStringLiteral("textRotation") || key == QStringLiteral("useKerningState") ||
-            key == QStringLiteral("previewText"))
+        if (key == settingKey::textRotation || key == settingKey::useKerningState ||
+            key == settingKey::previewText)
             showSettings();
     });
     connect(&document, &MyDocument::settingsTakenIntoUse, this, &PreviewControlBar::showSettings);
@@ -110,13 +111,13 @@ void PreviewControlBar::showSettings()
     const SettingsDictionary& settings = m_document.model().modelDictionary();
     {
         const QSignalBlocker blocker(m_rotation);
-        m_rotation->setValue(settings.floatValueForKey(QStringLiteral("textRotation")));
+        m_rotation->setValue(settings.floatValueForKey(settingKey::textRotation));
     }
     {
         const QSignalBlocker blocker(m_kerning);
-        m_kerning->setChecked(settings.boolValueForKey(QStringLiteral("useKerningState")));
+        m_kerning->setChecked(settings.boolValueForKey(settingKey::useKerningState));
     }
-    const QString text = settings.stringForKey(QStringLiteral("previewText"));
+    const QString text = settings.stringForKey(settingKey::previewText);
     if (text != m_textField->toPlainText()) {
         const QSignalBlocker blocker(m_textField);
         m_textField->setPlainText(text);
@@ -127,8 +128,8 @@ void PreviewControlBar::showSettings()
 void PreviewControlBar::commitText()
 {
     const QString text = m_textField->toPlainText();
-    if (text != m_document.model().modelDictionary().stringForKey(QStringLiteral("previewText")))
-        m_document.model().setValue(QStringLiteral("previewText"), text);
+    if (text != m_document.model().modelDictionary().stringForKey(settingKey::previewText))
+        m_document.model().setValue(settingKey::previewText, text);
 }
 
 bool PreviewControlBar::eventFilter(QObject* watched, QEvent* event)

@@ -3,6 +3,7 @@
 #include "generator/GlyphGenerator.h"
 #include "platform/Color.h"
 #include "project/Model.h"
+#include "project/SettingCatalogue.h"
 #include "render/GlyphImageView.h"
 #include "workspace/DocumentGlyphCache.h"
 #include "workspace/controls/MagnifyingScrollView.h"
@@ -174,7 +175,7 @@ void PreviewView::settingChanged(const QString& key)
 {
     // Every metric the layout reads comes from the settings: read them again at the next redraw.
     m_metrics.reset();
-    if (key == QStringLiteral("bgImage")) {
+    if (key == settingKey::bgImage) {
         const bool had = !m_backgroundImage.isNull();
         m_backgroundImage = m_document.model().modelDictionary().objectForKey<Image>(key).value_or(Image());
         if (!m_backgroundImage.isNull())
@@ -182,7 +183,7 @@ void PreviewView::settingChanged(const QString& key)
         else if (had)
             setPreviewSizePopupIndex(0);
         Q_EMIT backgroundChanged(!m_backgroundImage.isNull());
-    } else if (key == QStringLiteral("previewText")) {
+    } else if (key == settingKey::previewText) {
         m_previewText = m_document.model().modelDictionary().stringForKey(key);
     }
     update();
@@ -191,14 +192,14 @@ void PreviewView::settingChanged(const QString& key)
 void PreviewView::takeStoredStateIntoUse()
 {
     const SettingsDictionary& settings = m_document.model().modelDictionary();
-    m_previewText = settings.stringForKey(QStringLiteral("previewText"));
-    const QVariant index = settings.value(QStringLiteral("previewSizeIndex"));
-    setPreviewSizePopupIndex(index.isValid() ? std::clamp(int(settings.intValueForKey(QStringLiteral("previewSizeIndex"))), 0,
+    m_previewText = settings.stringForKey(settingKey::previewText);
+    const QVariant index = settings.value(settingKey::previewSizeIndex);
+    setPreviewSizePopupIndex(index.isValid() ? std::clamp(int(settings.intValueForKey(settingKey::previewSizeIndex)), 0,
                                                           kBackgroundSizeIndex)
                                              : 1);
-    const QPointF origin = pointFromText(settings.stringForKey(QStringLiteral("renderPoint")));
+    const QPointF origin = pointFromText(settings.stringForKey(settingKey::renderPoint));
     m_renderPoint = origin;
-    m_backgroundImage = settings.objectForKey<Image>(QStringLiteral("bgImage")).value_or(Image());
+    m_backgroundImage = settings.objectForKey<Image>(settingKey::bgImage).value_or(Image());
     if (!m_backgroundImage.isNull())
         setPreviewSizePopupIndex(kBackgroundSizeIndex);
     Q_EMIT backgroundChanged(!m_backgroundImage.isNull());
@@ -209,8 +210,8 @@ void PreviewView::takeStoredStateIntoUse()
 void PreviewView::storeStateBeforeSave()
 {
     Model& model = m_document.model();
-    model.setValue(QStringLiteral("previewSizeIndex"), m_previewSizePopupIndex);
-    model.setValue(QStringLiteral("renderPoint"), pointText(m_renderPoint));
+    model.setValue(settingKey::previewSizeIndex, m_previewSizePopupIndex);
+    model.setValue(settingKey::renderPoint, pointText(m_renderPoint));
 }
 
 std::optional<QString> PreviewView::loadBackgroundImageNamed(const QString& path)
@@ -231,7 +232,7 @@ std::optional<QString> PreviewView::loadBackgroundImageNamed(const QString& path
     picture.setSize(Size{double(picture.pixelWidth()), double(picture.pixelHeight())});
     QUndoStack& stack = m_document.undoStack();
     stack.beginMacro(tr("Set Background Picture"));
-    m_document.model().setValue(QStringLiteral("bgImage"), QVariant::fromValue(picture));
+    m_document.model().setValue(settingKey::bgImage, QVariant::fromValue(picture));
     stack.endMacro();
     return std::nullopt;
 }
@@ -242,7 +243,7 @@ void PreviewView::clearImage()
         return;
     QUndoStack& stack = m_document.undoStack();
     stack.beginMacro(tr("Clear Background Picture"));
-    m_document.model().removeValueForKey(QStringLiteral("bgImage"));
+    m_document.model().removeValueForKey(settingKey::bgImage);
     stack.endMacro();
 }
 
@@ -273,7 +274,7 @@ void PreviewView::relayout()
     input.records = m_document.glyphCache().glyphRecords();
     const std::optional<KerningTable>& kerning = m_document.glyphCache().kerningTable();
     input.kerning = kerning ? &*kerning : nullptr;
-    input.useKerning = m_document.model().modelDictionary().boolValueForKey(QStringLiteral("useKerningState"));
+    input.useKerning = m_document.model().modelDictionary().boolValueForKey(settingKey::useKerningState);
     input.lineHeight = previewLineHeight();
     input.metrics = &metrics();
     m_layout = layoutPreviewText(input);
@@ -282,7 +283,7 @@ void PreviewView::relayout()
 QTransform PreviewView::blockToView() const
 {
     const double rotation = double(450.0f - float(m_document.model().modelDictionary().floatValueForKey(
-                                                  QStringLiteral("textRotation"))));
+                                                  settingKey::textRotation)));
     QTransform transform;
     // The origin is stored y up; the view counts rows downwards.
     transform.translate(m_originalSize.width() * 0.5 + m_renderPoint.x(), m_originalSize.height() * 0.5 - m_renderPoint.y());
@@ -319,7 +320,7 @@ void PreviewView::paintBackground(QPainter& painter, const QRectF& area)
         return;
     }
     const std::optional<Color> background =
-        m_document.model().modelDictionary().objectForKey<Color>(QStringLiteral("textureAtlasBackgroundColor"));
+        m_document.model().modelDictionary().objectForKey<Color>(settingKey::textureAtlasBackgroundColor);
     const QColor colour = background ? qColor(*background) : QColor(0, 0, 0, 0);
     if (colour.alphaF() < 1)
         painter.fillRect(area, QBrush(m_checkers));
@@ -329,8 +330,8 @@ void PreviewView::paintBackground(QPainter& painter, const QRectF& area)
 void PreviewView::paintGlyphs(QPainter& painter)
 {
     const SettingsDictionary& settings = m_document.model().modelDictionary();
-    const bool showAllBounds = settings.boolValueForKey(QStringLiteral("showAllBounds"));
-    const std::optional<Color> background = settings.objectForKey<Color>(QStringLiteral("textureAtlasBackgroundColor"));
+    const bool showAllBounds = settings.boolValueForKey(settingKey::showAllBounds);
+    const std::optional<Color> background = settings.objectForKey<Color>(settingKey::textureAtlasBackgroundColor);
     const QColor boundsColour = contrastingColour(background ? *background : Color{1, 1, 1, 0});
     const DocumentGlyphCache::Record selected = m_document.glyphCache().selectedGlyph();
     for (const PreviewGlyphPlacement& placed : m_layout.glyphs) {
@@ -361,7 +362,7 @@ void PreviewView::paintGuides(QPainter& painter)
         colour = contrastingColour(Color{centre.redF(), centre.greenF(), centre.blueF(), centre.alphaF()});
     } else {
         const std::optional<Color> background =
-            m_document.model().modelDictionary().objectForKey<Color>(QStringLiteral("textureAtlasBackgroundColor"));
+            m_document.model().modelDictionary().objectForKey<Color>(settingKey::textureAtlasBackgroundColor);
         colour = contrastingColour(background ? *background : Color{1, 1, 1, 0});
     }
     const Font& font = metrics().currentFont;
@@ -463,7 +464,7 @@ void PreviewView::nudgeSelectedGlyph(const QString& key, double by)
     if (!glyph)
         return;
     const double current
-        = key == QStringLiteral("xOffsetDelta") ? glyph->adjustments.xOffsetDelta : glyph->adjustments.yOffsetDelta;
+        = key == glyphMetricKey::xOffsetDelta ? glyph->adjustments.xOffsetDelta : glyph->adjustments.yOffsetDelta;
     m_document.glyphCache().setGlyphMetric(glyph->source.character, key, double(float(current + by)));
 }
 
@@ -472,17 +473,17 @@ void PreviewView::keyPressEvent(QKeyEvent* event)
     const double step = event->modifiers() & Qt::ShiftModifier ? 10 : 1;
     switch (event->key()) {
     case Qt::Key_Left:
-        nudgeSelectedGlyph(QStringLiteral("xOffsetDelta"), -step);
+        nudgeSelectedGlyph(glyphMetricKey::xOffsetDelta, -step);
         break;
     case Qt::Key_Right:
-        nudgeSelectedGlyph(QStringLiteral("xOffsetDelta"), step);
+        nudgeSelectedGlyph(glyphMetricKey::xOffsetDelta, step);
         break;
     case Qt::Key_Down:
         // A larger y offset draws the glyph lower.
-        nudgeSelectedGlyph(QStringLiteral("yOffsetDelta"), step);
+        nudgeSelectedGlyph(glyphMetricKey::yOffsetDelta, step);
         break;
     case Qt::Key_Up:
-        nudgeSelectedGlyph(QStringLiteral("yOffsetDelta"), -step);
+        nudgeSelectedGlyph(glyphMetricKey::yOffsetDelta, -step);
         break;
     default:
         QWidget::keyPressEvent(event);

@@ -1,4 +1,5 @@
 #include "render/widgets/GlyphInfoPanel.h"
+#include "project/SettingCatalogue.h"
 
 #include "render/widgets/TextureAtlasView.h"
 #include "workspace/DocumentGlyphCache.h"
@@ -49,9 +50,9 @@ GlyphInfoPanel::GlyphInfoPanel(MyDocument& document, QWidget* parent)
     info->addRow(tr("Size:"), m_infoGlyphSize = makeValue(QStringLiteral("infoGlyphSize")));
     info->addRow(tr("Origin:"), m_infoGlyphOrigin = makeValue(QStringLiteral("infoGlyphOrigin")));
     info->addRow(tr("Font:"), m_infoGlyphFont = makeValue(QStringLiteral("infoGlyphFont")));
-    info->addRow(tr("X advance:"), m_xAdvanceDelta = makeDeltaField(QStringLiteral("xAdvanceDelta")));
-    info->addRow(tr("X offset:"), m_xOffsetDelta = makeDeltaField(QStringLiteral("xOffsetDelta")));
-    info->addRow(tr("Y offset:"), m_yOffsetDelta = makeDeltaField(QStringLiteral("yOffsetDelta")));
+    info->addRow(tr("X advance:"), m_xAdvanceDelta = makeDeltaField(glyphMetricKey::xAdvanceDelta));
+    info->addRow(tr("X offset:"), m_xOffsetDelta = makeDeltaField(glyphMetricKey::xOffsetDelta));
+    info->addRow(tr("Y offset:"), m_yOffsetDelta = makeDeltaField(glyphMetricKey::yOffsetDelta));
     layout->addLayout(info);
 
     m_resetGlyphImage = new QPushButton(tr("Reset Glyph Image"));
@@ -70,8 +71,9 @@ GlyphInfoPanel::GlyphInfoPanel(MyDocument& document, QWidget* parent)
     layout->addStretch(1);
 
     DocumentGlyphCache& cache = document.glyphCache();
-    for (auto [field, key] : {std::pair{m_xAdvanceDelta, "xAdvanceDelta"}, std::pair{m_xOffsetDelta, "xOffsetDelta"},
-                              std::pair{m_yOffsetDelta, "yOffsetDelta"}}) {
+    for (auto [field, key] : {std::pair{m_xAdvanceDelta, glyphMetricKey::xAdvanceDelta},
+                              std::pair{m_xOffsetDelta, glyphMetricKey::xOffsetDelta},
+                              std::pair{m_yOffsetDelta, glyphMetricKey::yOffsetDelta}}) {
         connect(field, &QDoubleSpinBox::editingFinished, this,
                 [this, field = field, name = QString::fromLatin1(key)] { commitField(field, name); });
     }

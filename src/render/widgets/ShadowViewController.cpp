@@ -3,6 +3,7 @@
 #include "platform/FontService.h"
 #include "platform/GraphicsContext.h"
 #include "platform/Resources.h"
+#include "project/SettingCatalogue.h"
 #include "render/PathAdditions.h"
 #include "workspace/controls/Checkerboard.h"
 #include "render/widgets/LightSourceImage.h"
@@ -44,7 +45,7 @@ ShadowEditorView::ShadowEditorView(MyDocument& document, Kind kind, QWidget* par
     : QWidget(parent)
     , m_document(document)
     , m_kind(kind)
-    , m_prefix(kind == Kind::Drop ? QStringLiteral("shadow") : QStringLiteral("innerShadow"))
+    , m_prefix(kind == Kind::Drop ? settingKey::shadow : settingKey::innerShadow)
 {
     setObjectName(m_prefix + QStringLiteral("View"));
     setFixedSize(kSide, kSide);

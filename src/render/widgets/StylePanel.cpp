@@ -1,6 +1,7 @@
 #include "render/widgets/StylePanel.h"
 
 #include "generator/SettingLimits.h"
+#include "project/SettingCatalogue.h"
 #include "render/FillImageScaling.h"
 #include "render/widgets/QMImageFillView.h"
 #include "render/widgets/QMSolidFillView.h"
@@ -22,13 +23,6 @@
 
 namespace lk {
 
-namespace {
-
-const QString kFillImage = QStringLiteral("fillImage");
-const QString kFillImageScale = QStringLiteral("fillImageScale");
-
-} // namespace
-
 StylePanel::StylePanel(MyDocument& document, PanelHost& host)
     : m_document(document)
     , m_host(host)
@@ -46,20 +40,20 @@ StylePanel::StylePanel(MyDocument& document, PanelHost& host)
 QWidget* StylePanel::buildFillSection()
 {
     ToolSection section(tr("Fill"), this);
-    QWidget* fillSwitch = settingCheckBox(m_document, QStringLiteral("fill"), tr("Fill the glyphs"));
+    QWidget* fillSwitch = settingCheckBox(m_document, settingKey::fill, tr("Fill the glyphs"));
     section.addRow(fillSwitch);
-    section.addRow(tr("Kind"), settingComboBox(m_document, QStringLiteral("fillType"),
+    section.addRow(tr("Kind"), settingComboBox(m_document, settingKey::fillType,
                                                {tr("Colour"), tr("Gradient"), tr("Picture")}));
 
     m_solidFillView = new QMSolidFillView;
     auto* solidLayout = new QFormLayout(m_solidFillView);
     solidLayout->setContentsMargins(0, 0, 0, 0);
-    solidLayout->addRow(tr("Colour"), new QMColorWell(m_document, QStringLiteral("fillColor")));
+    solidLayout->addRow(tr("Colour"), new QMColorWell(m_document, settingKey::fillColor));
     section.addRow(m_solidFillView);
 
     m_gradientViewController =
-        new GradientViewController(m_document, QStringLiteral("fillGradient"), QStringLiteral("fillGradientEditor.gradient"),
-                                   QStringLiteral("fillAngle"));
+        new GradientViewController(m_document, settingKey::fillGradient, QStringLiteral("fillGradientEditor.gradient"),
+                                   settingKey::fillAngle);
     section.addRow(m_gradientViewController);
 
     m_imageFillView = new QMImageFillView;
@@ -67,7 +61,7 @@ QWidget* StylePanel::buildFillSection()
     imageLayout->setContentsMargins(4, 4, 4, 4);
     m_fillImageView = new FillImageWell;
     imageLayout->addRow(m_fillImageView);
-    m_fillImageScaleField = new NumberField(m_document, kFillImageScale, NumberField::Kind::Decimal, 1000);
+    m_fillImageScaleField = new NumberField(m_document, settingKey::fillImageScale, NumberField::Kind::Decimal, 1000);
     m_fillImageScaleField->setCheck([this](double scale) { return scaleRefusal(scale); });
     imageLayout->addRow(tr("Scale"), m_fillImageScaleField);
     m_fillImageNote = new QLabel;
@@ -78,7 +72,7 @@ QWidget* StylePanel::buildFillSection()
     imageLayout->addRow(m_fillImageNote);
     section.addRow(m_imageFillView);
 
-    section.addRow(tr("Smoothness"), new NumberField(m_document, QStringLiteral("fillSmoothness"),
+    section.addRow(tr("Smoothness"), new NumberField(m_document, settingKey::fillSmoothness,
                                                      NumberField::Kind::Count, settingLimits::kMaxFlatness));
 
     connect(m_fillImageView, &FillImageWell::pictureChanged, this, &StylePanel::fillImageChanged);
@@ -88,43 +82,43 @@ QWidget* StylePanel::buildFillSection()
         m_fillImageNote->show();
     });
     connect(&m_document.model(), &Model::valueChanged, this, [this](const QString& key) {
-        if (key == kFillImageScale)
+        if (key == settingKey::fillImageScale)
             rescaleFillImage();
         // The picture is no observed setting: its changes (undo too) ask for new glyphs here.
-        else if (key == kFillImage && m_document.documentLoaded())
+        else if (key == settingKey::fillImage && m_document.documentLoaded())
             m_document.glyphCache().generateGlyphs();
     });
-    followSetting(m_fillImageView, m_document, kFillImage, [this] { showStoredFillImage(); });
-    followSetting(section.widget(), m_document, QStringLiteral("fillType"), [this] { showFillKind(); });
-    followSetting(section.widget(), m_document, QStringLiteral("fill"), [this] { showFillKind(); });
+    followSetting(m_fillImageView, m_document, settingKey::fillImage, [this] { showStoredFillImage(); });
+    followSetting(section.widget(), m_document, settingKey::fillType, [this] { showFillKind(); });
+    followSetting(section.widget(), m_document, settingKey::fill, [this] { showFillKind(); });
     return section.widget();
 }
 
 QWidget* StylePanel::buildOutlineSection()
 {
     ToolSection section(tr("Outline"), this);
-    section.addRow(settingCheckBox(m_document, QStringLiteral("outline"), tr("Draw an outline")));
-    section.addRow(tr("Position"), settingComboBox(m_document, QStringLiteral("outlineStyle"),
+    section.addRow(settingCheckBox(m_document, settingKey::outline, tr("Draw an outline")));
+    section.addRow(tr("Position"), settingComboBox(m_document, settingKey::outlineStyle,
                                                    {tr("Centred on the edge"), tr("Inside"), tr("Outside")}));
-    section.addRow(tr("Width"), new NumberField(m_document, QStringLiteral("outlineWidth"), NumberField::Kind::Decimal,
+    section.addRow(tr("Width"), new NumberField(m_document, settingKey::outlineWidth, NumberField::Kind::Decimal,
                                                 settingLimits::kMaxLength));
-    section.addRow(tr("Corners"), settingComboBox(m_document, QStringLiteral("outlineJoinStyle"),
+    section.addRow(tr("Corners"), settingComboBox(m_document, settingKey::outlineJoinStyle,
                                                   {tr("Mitre"), tr("Round"), tr("Bevel")}));
-    section.addRow(tr("Mitre limit"), new NumberField(m_document, QStringLiteral("outlineMitreLimit"),
+    section.addRow(tr("Mitre limit"), new NumberField(m_document, settingKey::outlineMitreLimit,
                                                       NumberField::Kind::Count, settingLimits::kMaxMitreLimit));
-    section.addRow(tr("Smoothness"), new NumberField(m_document, QStringLiteral("outlineSmoothness"),
+    section.addRow(tr("Smoothness"), new NumberField(m_document, settingKey::outlineSmoothness,
                                                      NumberField::Kind::Count, settingLimits::kMaxFlatness));
-    section.addRow(tr("Kind"), settingComboBox(m_document, QStringLiteral("outlineFillType"),
+    section.addRow(tr("Kind"), settingComboBox(m_document, settingKey::outlineFillType,
                                                {tr("Colour"), tr("Gradient")}));
-    m_outlineColorWell = new QMColorWell(m_document, QStringLiteral("outlineColor"));
+    m_outlineColorWell = new QMColorWell(m_document, settingKey::outlineColor);
     section.addRow(tr("Colour"), m_outlineColorWell);
     m_outlineGradientController =
-        new GradientViewController(m_document, QStringLiteral("outlineGradient"),
-                                   QStringLiteral("outlineGradientEditor.gradient"), QStringLiteral("outlineAngle"));
+        new GradientViewController(m_document, settingKey::outlineGradient,
+                                   QStringLiteral("outlineGradientEditor.gradient"), settingKey::outlineAngle);
     section.addRow(m_outlineGradientController);
 
-    followSetting(section.widget(), m_document, QStringLiteral("outlineFillType"), [this] { showOutlineKind(); });
-    followSetting(section.widget(), m_document, QStringLiteral("outline"), [this] { showOutlineKind(); });
+    followSetting(section.widget(), m_document, settingKey::outlineFillType, [this] { showOutlineKind(); });
+    followSetting(section.widget(), m_document, settingKey::outline, [this] { showOutlineKind(); });
     return section.widget();
 }
 
@@ -142,8 +136,8 @@ QWidget* StylePanel::buildShadowSection()
         QString switchTitle;
         ShadowEditorView* view;
     } kinds[] = {
-        {tr("Drop Shadow"), QStringLiteral("shadow"), tr("Cast a shadow"), m_shadowView},
-        {tr("Inner Shadow"), QStringLiteral("innerShadow"), tr("Shade the inside"), m_innerShadowView},
+        {tr("Drop Shadow"), settingKey::shadow, tr("Cast a shadow"), m_shadowView},
+        {tr("Inner Shadow"), settingKey::innerShadow, tr("Shade the inside"), m_innerShadowView},
     };
     for (const auto& kind : kinds) {
         ToolSection section(kind.title, shadows);
@@ -168,24 +162,24 @@ QWidget* StylePanel::buildShadowSection()
 void StylePanel::showFillKind()
 {
     const SettingsDictionary& settings = m_document.model().modelDictionary();
-    const qint64 kind = settings.intValueForKey(QStringLiteral("fillType"));
+    const qint64 kind = settings.intValueForKey(settingKey::fillType);
     m_solidFillView->setVisible(kind == 0);
     m_gradientViewController->setVisible(kind == 1);
     m_imageFillView->setVisible(kind == 2);
-    m_gradientViewController->setEditingEnabled(kind == 1 && settings.boolValueForKey(QStringLiteral("fill")));
+    m_gradientViewController->setEditingEnabled(kind == 1 && settings.boolValueForKey(settingKey::fill));
 }
 
 void StylePanel::showOutlineKind()
 {
     const SettingsDictionary& settings = m_document.model().modelDictionary();
-    const bool gradient = settings.intValueForKey(QStringLiteral("outlineFillType")) == 1;
+    const bool gradient = settings.intValueForKey(settingKey::outlineFillType) == 1;
     m_outlineColorWell->setVisible(!gradient);
     if (auto* form = qobject_cast<QFormLayout*>(m_outlineColorWell->parentWidget()->layout())) {
         if (QWidget* label = form->labelForField(m_outlineColorWell))
             label->setVisible(!gradient);
     }
     m_outlineGradientController->setVisible(gradient);
-    m_outlineGradientController->setEditingEnabled(settings.boolValueForKey(QStringLiteral("outline")));
+    m_outlineGradientController->setEditingEnabled(settings.boolValueForKey(settingKey::outline));
 }
 
 QString StylePanel::fillImageRefusal() const
@@ -209,10 +203,10 @@ void StylePanel::fillImageChanged()
     m_storingFillImage = true;
     if (picture.isNull()) {
         // Clearing the well takes the setting away; the glyphs then have no picture to tile.
-        m_document.model().removeValueForKey(kFillImage);
+        m_document.model().removeValueForKey(settingKey::fillImage);
     } else {
         const ScaledFillImage scaled =
-            scaledBy(picture, m_document.model().modelDictionary().doubleValueForKey(kFillImageScale));
+            scaledBy(picture, m_document.model().modelDictionary().doubleValueForKey(settingKey::fillImageScale));
         if (!scaled.image) {
             m_storingFillImage = false;
             showStoredFillImage();
@@ -220,7 +214,7 @@ void StylePanel::fillImageChanged()
             return;
         }
         rememberFillImage(*scaled.image, picture);
-        m_document.model().setValue(kFillImage, QVariant::fromValue(*scaled.image));
+        m_document.model().setValue(settingKey::fillImage, QVariant::fromValue(*scaled.image));
     }
     m_storingFillImage = false;
 }
@@ -231,7 +225,7 @@ void StylePanel::rescaleFillImage()
     if (picture.isNull())
         return;
     const ScaledFillImage scaled =
-        scaledBy(picture, m_document.model().modelDictionary().doubleValueForKey(kFillImageScale));
+        scaledBy(picture, m_document.model().modelDictionary().doubleValueForKey(settingKey::fillImageScale));
     if (!scaled.image) {
         m_fillImageNote->setText(scaled.refusal);
         m_fillImageNote->show();
@@ -243,7 +237,7 @@ void StylePanel::rescaleFillImage()
     rememberFillImage(*scaled.image, picture);
     m_storingFillImage = true;
     m_document.withoutUndoRegistration(
-        [&] { m_document.model().setValue(kFillImage, QVariant::fromValue(*scaled.image)); });
+        [&] { m_document.model().setValue(settingKey::fillImage, QVariant::fromValue(*scaled.image)); });
     m_storingFillImage = false;
 }
 
@@ -251,7 +245,8 @@ void StylePanel::showStoredFillImage()
 {
     if (m_storingFillImage)
         return;
-    const Image stored = m_document.model().modelDictionary().objectForKey<Image>(kFillImage).value_or(Image());
+    const Image stored
+        = m_document.model().modelDictionary().objectForKey<Image>(settingKey::fillImage).value_or(Image());
     for (const auto& [made, original] : m_storedFillImages) {
         if (!stored.isNull() && made == stored.pixels().cacheKey()) {
             m_fillImageView->showPicture(original);

@@ -1,6 +1,7 @@
 #include "render/widgets/TextureAtlasView.h"
 
 #include "platform/Color.h"
+#include "project/SettingCatalogue.h"
 #include "workspace/DocumentGlyphCache.h"
 #include "workspace/controls/MagnifyingScrollView.h"
 #include "workspace/MyDocument.h"
@@ -202,10 +203,10 @@ void TextureAtlasView::paintAtlas(QPainter& painter, double m, const QRectF& exp
     options.magnification = m;
     options.decorated = drawing == Everything;
     options.background =
-        settings.objectForKey<Color>(QStringLiteral("textureAtlasBackgroundColor")).value_or(Color::clear());
-    options.showAllBounds = options.decorated && settings.boolValueForKey(QStringLiteral("showAllBounds"));
+        settings.objectForKey<Color>(settingKey::textureAtlasBackgroundColor).value_or(Color::clear());
+    options.showAllBounds = options.decorated && settings.boolValueForKey(settingKey::showAllBounds);
     options.showSubstitutedGlyphs =
-        options.decorated && settings.boolValueForKey(QStringLiteral("showSubstitutedGlyphs"));
+        options.decorated && settings.boolValueForKey(settingKey::showSubstitutedGlyphs);
     const double deviceRowsPerUnit = m * painter.device()->devicePixelRatioF();
     if (options.background.alpha < 1.0 && options.decorated) {
         const QRectF whole(std::floor(area.x()), std::floor(area.y()), std::ceil(area.right()) - std::floor(area.x()),

@@ -2,6 +2,7 @@
 
 #include "project/ExportConfig.h"
 #include "project/ProjectFile.h"
+#include "project/SettingCatalogue.h"
 #include "workspace/ExportConfigTableModel.h"
 #include "workspace/window/ExportSheet.h"
 #include "workspace/window/MainWindow.h"
@@ -23,7 +24,7 @@ ExportCommands::ExportCommands(MainWindow& window)
     , m_window(window)
 {
     // A new export folder changes which configurations would overwrite files.
-    window.document().dispatcher().setReaction(QStringLiteral("exportPath"),
+    window.document().dispatcher().setReaction(settingKey::exportPath,
                                                [this](const QVariant&, const QVariant&) { recheckExistingFiles(); });
 }
 
@@ -63,7 +64,7 @@ void ExportCommands::recheckExistingFiles()
 {
     Model& model = m_window.document().model();
     QList<ExportConfig> configs = exportConfigsInSettings(model.modelDictionary());
-    const QString folder = model.modelDictionary().stringForKey(QStringLiteral("exportPath"));
+    const QString folder = model.modelDictionary().stringForKey(settingKey::exportPath);
     bool changed = false;
     for (ExportConfig& config : configs) {
         const bool before = config.fileAlreadyExists;
@@ -73,7 +74,7 @@ void ExportCommands::recheckExistingFiles()
     // The flag is not part of the project: refreshing it is no edit of the user's.
     if (changed)
         m_window.document().withoutUndoRegistration(
-            [&] { model.setValue(QStringLiteral("exportConfigArray"), exportConfigArray(configs)); });
+            [&] { model.setValue(settingKey::exportConfigArray, exportConfigArray(configs)); });
 }
 
 void ExportCommands::exportSettings()
@@ -122,11 +123,11 @@ void ExportCommands::browseExportLocation()
     panel->setFileMode(QFileDialog::Directory);
     panel->setOption(QFileDialog::ShowDirsOnly, true);
     panel->setLabelText(QFileDialog::Accept, tr("Choose"));
-    const QString folder = m_window.document().model().modelDictionary().stringForKey(QStringLiteral("exportPath"));
+    const QString folder = m_window.document().model().modelDictionary().stringForKey(settingKey::exportPath);
     if (!folder.isEmpty())
         panel->setDirectory(folder);
     connect(panel, &QFileDialog::fileSelected, this, [this](const QString& chosen) {
-        m_window.document().model().setValue(QStringLiteral("exportPath"), QFileInfo(chosen).absoluteFilePath());
+        m_window.document().model().setValue(settingKey::exportPath, QFileInfo(chosen).absoluteFilePath());
     });
     panel->open();
 }

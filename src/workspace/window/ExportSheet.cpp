@@ -2,6 +2,7 @@
 
 #include "project/ExportTypes.h"
 #include "project/Model.h"
+#include "project/SettingCatalogue.h"
 #include "workspace/window/ExportCommands.h"
 #include "workspace/ExportConfigTableModel.h"
 
@@ -135,7 +136,7 @@ ExportSheet::ExportSheet(Model& model, ExportCommands& commands, QWidget* window
     connect(m_exportButton, &QPushButton::clicked, &commands, &ExportCommands::exportFromSheet);
 
     connect(&m_model, &Model::valueChanged, this, [this](const QString& key) {
-        if (key == QStringLiteral("exportPath"))
+        if (key == settingKey::exportPath)
             showFolder();
     });
     showFolder();
@@ -160,7 +161,7 @@ void ExportSheet::reject()
 
 void ExportSheet::showFolder()
 {
-    const QString folder = m_model.modelDictionary().stringForKey(QStringLiteral("exportPath"));
+    const QString folder = m_model.modelDictionary().stringForKey(settingKey::exportPath);
     m_folderLabel->setText(folder.isEmpty() ? tr("(none chosen)") : folder);
 }
 
