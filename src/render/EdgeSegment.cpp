@@ -232,6 +232,19 @@ void EdgeSegment::addRowCrossings(double row, std::vector<std::pair<double, int>
                     break;
                 t = std::clamp(t - (yAt(t) - row) / slope, t0, t1);
             }
+            // Near a horizontal tangent the closed form loses the root (two roots almost meet):
+            // halving the monotonic piece always finds it.
+            if (!(std::fabs(yAt(t) - row) <= 1e-9 * (1 + std::fabs(row)))) {
+                double lo = t0, hi = t1;
+                for (int step = 0; step < 64; ++step) {
+                    const double mid = 0.5 * (lo + hi);
+                    if ((yAt(mid) < row) == (winding > 0))
+                        lo = mid;
+                    else
+                        hi = mid;
+                }
+                t = 0.5 * (lo + hi);
+            }
             x = point(t).x;
         }
         crossings.emplace_back(x, winding);

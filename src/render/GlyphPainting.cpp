@@ -6,6 +6,7 @@
 #include "platform/Rounding.h"
 #include "render/GlyphRenderAttributes.h"
 #include "render/GradientModel.h"
+#include "render/OutlineBand.h"
 #include "render/PathAdditions.h"
 
 #include <cmath>
@@ -31,19 +32,63 @@ bool fillAntialiasing(const GlyphRenderAttributes& a)
 // Paints the gradient inside the shape with its end stops at the far sides of the shape's own
 // bounds. The rectangle painted is a pixel larger all round, with the stops moved inwards by as
 // much, so that the rectangle's anti-aliased edge does not thin the shape's outermost pixels.
+Gradient gradientSpanning(const Gradient& gradient, const Rect& bounds, double angleSetting)
+{
+    const double angle = gradientDrawingAngle(angleSetting) * std::numbers::pi / 180;
+    const double reach = std::fabs(std::cos(angle)) + std::fabs(std::sin(angle));
+    const double span = bounds.width() * std::fabs(std::cos(angle)) + bounds.height() * std::fabs(std::sin(angle));
+    std::vector<Gradient::Stop> stops = gradient.stops();
+    for (Gradient::Stop& stop : stops)
+        stop.location = (reach + stop.location * span) / (span + 2 * reach);
+    return Gradient(std::move(stops), gradient.colorSpace());
+}
+
 void drawGradientSpanningShape(GraphicsContext& context, const std::optional<Gradient>& gradient,
                                const BezierPath& shape, double angleSetting)
 {
     if (!gradient)
         return;
-    const double angle = gradientDrawingAngle(angleSetting) * std::numbers::pi / 180;
-    const double reach = std::fabs(std::cos(angle)) + std::fabs(std::sin(angle));
-    const Rect bounds = shape.bounds();
-    const double span = bounds.width() * std::fabs(std::cos(angle)) + bounds.height() * std::fabs(std::sin(angle));
-    std::vector<Gradient::Stop> stops = gradient->stops();
-    for (Gradient::Stop& stop : stops)
-        stop.location = (reach + stop.location * span) / (span + 2 * reach);
-    drawGradientInPath(context, Gradient(std::move(stops), gradient->colorSpace()), shape, angleSetting, 1.0);
+    drawGradientInPath(context, gradientSpanning(*gradient, shape.bounds(), angleSetting), shape, angleSetting, 1.0);
+}
+
+// A round-join band in its colour or gradient, each pixel weighed by the exact coverage of the
+// points within `reach` of the edge on either side (on one side for a centred outline, whose
+// reach is half its width). The gradient spans what the stroke of the same band would cover, as
+// it does for the other joins.
+Image roundJoinBand(const GlyphRenderAttributes& a, const BezierPath& glyph, double reach, int width, int height)
+{
+    const QImage coverage = outlineBandCoverage(glyph, 2 * reach, OutlineBandSide::Centred, width, height,
+                                                a.textureAntiAliasing);
+    GraphicsContext paint(width, height);
+    if (a.outlineFillType == 0) {
+        paint.fillRectReplacing(Rect(0, 0, width, height), a.outlineColor);
+    } else if (a.outlineGradient) {
+        BezierPath stroke = glyph;
+        stroke.setLineWidth(a.outlineStyle == 0 ? a.outlineWidth : 2.1 * a.outlineWidth);
+        stroke.setLineJoinStyle(LineJoin::Round);
+        const Rect bounds = strokedPath(stroke).bounds();
+        paint.drawLinearGradient(gradientSpanning(*a.outlineGradient, bounds, a.outlineAngle),
+                                 bounds.insetBy(-1, -1), gradientDrawingAngle(a.outlineAngle));
+    }
+    QImage band = paint.bitmap();
+    for (int y = 0; y < height && !coverage.isNull(); ++y) {
+        const uchar* weights = coverage.constScanLine(y);
+        uchar* pixel = band.scanLine(y);
+        for (int x = 0; x < 4 * width; ++x)
+            pixel[x] = uchar((pixel[x] * weights[x / 4] + 127) / 255);
+    }
+    return Image(band);
+}
+
+// The bitmap less the glyph, whose inner edge meets the fill's edge exactly.
+BezierPath outsideOf(const BezierPath& glyph, const Rect& bitmap)
+{
+    BezierPath outside;
+    outside.appendRect(bitmap);
+    outside.appendPath(glyph);
+    outside.setWindingRule(WindingRule::EvenOdd);
+    outside.setFlatness(glyph.flatness());
+    return outside;
 }
 
 LineJoin lineJoinForStyle(qint64 style)
@@ -160,7 +205,26 @@ void GlyphImageView::drawOutlineWithAttributes(const GlyphRenderAttributes& a, G
     if (a.fill && a.outlineStyle == 2 && fillAntialiased == a.textureAntiAliasing)
         context.setCompositingOperation(CompositingOperation::Plus);
     const Rect bitmapRect(0, 0, render.requiredSizeWidth, render.requiredSizeHeight);
-    if (a.outlineFillType == 0) {
+    if (a.outlineJoinStyle == 1) {
+        // Round joins make the band exactly the points within the width of the edge, which the
+        // distance to the outline gives directly (a stroke bulges on curves). An inside or an
+        // outside band reaches the whole width to both sides and is cut at the glyph's edge by
+        // the glyph's own shape, so that it meets the fill's edge as the other joins do.
+        const Image band = roundJoinBand(a, render.currentGlyphPath, a.outlineStyle == 0 ? w / 2 : w,
+                                         int(render.requiredSizeWidth), int(render.requiredSizeHeight));
+        const auto paintBand = [&] { context.drawImage(band, bitmapRect, Rect()); };
+        if (a.outlineStyle == 1 && inside == InsideShape::InPlaceOfFill) {
+            paintInPlaceOfFill(context, render.currentGlyphPath, paintBand);
+        } else {
+            context.saveGraphicsState();
+            if (a.outlineStyle == 1)
+                context.clipToPath(render.currentGlyphPath);
+            else if (a.outlineStyle == 2)
+                context.clipToPath(outsideOf(render.currentGlyphPath, bitmapRect));
+            paintBand();
+            context.restoreGraphicsState();
+        }
+    } else if (a.outlineFillType == 0) {
         if (a.outlineStyle == 0)
             context.strokePath(render.currentGlyphPath);
         else if (a.outlineStyle == 1)
@@ -181,13 +245,7 @@ void GlyphImageView::drawOutlineWithAttributes(const GlyphRenderAttributes& a, G
             if (a.outlineStyle == 1) {
                 context.clipToPath(render.currentGlyphPath);
             } else if (a.outlineStyle == 2) {
-                BezierPath outside;
-                outside.appendRect(bitmapRect);
-                outside.appendPath(render.currentGlyphPath);
-                outside.setWindingRule(WindingRule::EvenOdd);
-                // Its inner edge must meet the fill's edge exactly.
-                outside.setFlatness(render.currentGlyphPath.flatness());
-                context.clipToPath(outside);
+                context.clipToPath(outsideOf(render.currentGlyphPath, bitmapRect));
             }
             paintBand();
             context.restoreGraphicsState();
