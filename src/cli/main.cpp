@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 #include "generator/GlyphGenerator.h"
+#include "platform/AllocatorSettings.h"
 #include "workspace/window/WindowedApplication.h"
 
 #include <csignal>
@@ -7,6 +8,7 @@
 
 int main(int argc, char** argv)
 {
+    lk::keepFreedHeapForReuse();
     // A write past a file-size limit (ulimit -f) must fail like a full disk, with its line and the
     // temporary files removed, rather than end the process where it stands.
     std::signal(SIGXFSZ, SIG_IGN);

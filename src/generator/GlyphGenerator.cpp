@@ -255,7 +255,7 @@ void GlyphGenerator::generateGlyphOutput()
 {
     updateGlyphCache();
     refuseGlyphBitmapsBeyondTheLimit(*this);
-    generateGlyphs();
+    renderGlyphRecords(OutlinesAfterRender::Released);
     // Set order: the layout has not sorted the records yet.
     reportGlyphsTooLargeToRender(*this);
     if (autoSizeTextureAtlas)

@@ -65,6 +65,10 @@ public:
 // pixel size and are scaled by `pictureScale`.
 double lineHeightOfRecords(const std::vector<const GlyphImageView*>& records, const Font& font, double pictureScale);
 
+// Whether a render leaves each record its outline. A whole run reads none after the render, and
+// a large set's outlines cost about as much memory as its bitmaps.
+enum class OutlinesAfterRender { Kept, Released };
+
 class GlyphGenerator {
 public:
     // Reads the settings, checks the font, derives size and scale, builds the glyph set, loads
@@ -98,6 +102,7 @@ public:
     // request that folds into the next fill instead.
     void updateGlyphCache();
     void generateGlyphs();
+    void renderGlyphRecords(OutlinesAfterRender outlines);
 
     // What a glyph's bitmap adds to its outline's bounds under this run's settings.
     GlyphBitmapRoom glyphBitmapRoom() const;

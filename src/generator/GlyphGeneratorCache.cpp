@@ -3,7 +3,9 @@
 #include "platform/Rounding.h"
 #include "platform/WorkerPool.h"
 #include "project/SettingCatalogue.h"
+#include "render/GlyphInfoReading.h"
 
+#include <QThreadPool>
 #include <algorithm>
 
 namespace lk {
@@ -33,13 +35,17 @@ void applyGlyphMetrics(GlyphImageView& record, const QVariantMap& entryMap, floa
 }
 
 // One record, start to finish; touches nothing but the record and the read-only attributes.
-void renderGlyphRecord(GlyphImageView& record, const GlyphRenderAttributes& attributes)
+void renderGlyphRecord(GlyphImageView& record, const GlyphRenderAttributes& attributes, OutlinesAfterRender outlines)
 {
     // A user's picture stands in for the glyph and is never drawn over.
     if (record.adjustments.manualImage)
         return;
     record.generateGlyphImageWithAttributes(attributes);
     record.updateGlyphImage();
+    if (outlines == OutlinesAfterRender::Released) {
+        record.source.glyphPath = BezierPath();
+        record.render.currentGlyphPath = BezierPath();
+    }
 }
 
 } // namespace
@@ -54,10 +60,10 @@ void GlyphGenerator::updateGlyphCache()
         glyphArray.push_back(std::move(record));
     }
 
+    updateGlyphInfoOnWorkers(*QThreadPool::globalInstance(), glyphArray, workerThreadCount());
+    if (!glyphMetrics)
+        return;
     for (const std::unique_ptr<GlyphImageView>& record : glyphArray) {
-        record->updateGlyphInfo();
-        if (!glyphMetrics)
-            continue;
         const QVariant entry = glyphMetrics->value(record->source.character);
         applyGlyphMetrics(*record, entry.typeId() == QMetaType::QVariantMap ? entry.toMap() : QVariantMap(), scale);
     }
@@ -65,11 +71,16 @@ void GlyphGenerator::updateGlyphCache()
 
 void GlyphGenerator::generateGlyphs()
 {
+    renderGlyphRecords(OutlinesAfterRender::Kept);
+}
+
+void GlyphGenerator::renderGlyphRecords(OutlinesAfterRender outlines)
+{
     // Each record renders only itself from the shared, read-only attributes, so the records spread
     // over the workers and every result stays in its own record, in set order.
     // Only as many glyphs render side by side as the glyph memory has room for.
     forEachIndexInParallel(qsizetype(glyphArray.size()), std::max(glyphMemoryPlan().workers, 1),
-                           [&](qsizetype i) { renderGlyphRecord(*glyphArray[size_t(i)], renderAttributes); });
+                           [&](qsizetype i) { renderGlyphRecord(*glyphArray[size_t(i)], renderAttributes, outlines); });
 
     maxGlyphWidth = 0;
     for (const std::unique_ptr<GlyphImageView>& record : glyphArray) {

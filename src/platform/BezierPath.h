@@ -5,6 +5,7 @@
 #include "platform/Geometry.h"
 
 #include <QPainterPath>
+#include <algorithm>
 #include <QPen>
 #include <vector>
 
@@ -31,6 +32,8 @@ public:
     void appendRect(const Rect& r);
     void appendPath(const BezierPath& other); // elements only
     void removeAllPoints() { m_elements.clear(); }
+    // Room for this many elements in all, so that a path of known size grows once.
+    void reserve(qsizetype elements) { m_elements.reserve(size_t(std::max<qsizetype>(elements, 0))); }
 
     bool isEmpty() const { return m_elements.empty(); }
     int elementCount() const { return int(m_elements.size()); }

@@ -4,6 +4,7 @@
 #include "platform/FontFace.h"
 #include "platform/FontOutline.h"
 
+#include <algorithm>
 #include <utility>
 
 #include FT_ADVANCES_H
@@ -39,6 +40,14 @@ bool loadUnscaledOutline(FT_Face face, quint16 glyph)
 Font::Font(std::shared_ptr<FontFace> face, double pointSize) : m_face(std::move(face)), m_pointSize(pointSize) {}
 
 Font Font::withSize(double pointSize) const { return Font(m_face, pointSize); }
+
+Font Font::withFaceOfItsOwn() const
+{
+    if (!m_face)
+        return *this;
+    std::shared_ptr<FontFace> own = FontFace::openUnshared(m_face->filePath(), m_face->faceIndex());
+    return own ? Font(std::move(own), m_pointSize) : *this;
+}
 
 QString Font::filePath() const { return m_face ? m_face->filePath() : QString(); }
 int Font::faceIndex() const { return m_face ? m_face->faceIndex() : 0; }
@@ -88,19 +97,39 @@ std::vector<Font::MappedCharacter> Font::characterMap() const
 
 BezierPath Font::glyphOutline(quint16 glyph) const
 {
-    BezierPath path;
-    if (!m_face)
-        return path;
-    path.moveTo({0, 0});
-    if (glyph >= glyphCount())
-        return path;
+    return glyphShape(glyph).outline;
+}
 
+Font::GlyphShape Font::glyphShape(quint16 glyph) const
+{
+    GlyphShape shape;
+    if (!m_face)
+        return shape;
+    shape.outline.moveTo({0, 0});
+    if (glyph >= glyphCount())
+        return shape;
+
+    const double scale = pointsPerUnit(*m_face, m_pointSize);
     auto guard = m_face->lock();
     FT_Face face = m_face->face();
+    // Asked first: where the font keeps no separate advances, FreeType loads the glyph for it.
+    FT_Fixed advance = 0;
+    if (FT_Get_Advance(face, glyph, kUnscaledLoad, &advance) == 0)
+        shape.advance = double(advance) * scale;
+    if (!loadUnscaledOutline(face, glyph))
+        return shape;
+    const FT_Outline& loaded = face->glyph->outline;
+    FT_BBox box;
+    if (loaded.n_points != 0 && FT_Outline_Get_BBox(&face->glyph->outline, &box) == 0) {
+        const double x0 = double(box.xMin) * scale, y0 = double(box.yMin) * scale;
+        const double x1 = double(box.xMax) * scale, y1 = double(box.yMax) * scale;
+        shape.bounds = Rect(x0, y0, x1 - x0, y1 - y0);
+    }
+    // At most one element per point, and a close per contour.
+    shape.outline.reserve(1 + qsizetype(std::max<int>(loaded.n_points, 0)) + std::max<int>(loaded.n_contours, 0));
     // A malformed outline yields no contours rather than half of them.
-    if (loadUnscaledOutline(face, glyph))
-        appendFontOutline(face->glyph->outline, pointsPerUnit(*m_face, m_pointSize), path);
-    return path;
+    appendFontOutline(loaded, scale, shape.outline);
+    return shape;
 }
 
 Rect Font::glyphBoundingRect(quint16 glyph) const

@@ -29,6 +29,9 @@ public:
     double pointSize() const { return m_pointSize; }
     // The same face at another size.
     Font withSize(double pointSize) const;
+    // The same face at the same size, opened once more for the calling thread alone (its calls
+    // take no lock another thread holds); this font itself when it cannot be opened again.
+    Font withFaceOfItsOwn() const;
 
     QString filePath() const;
     int faceIndex() const;
@@ -63,6 +66,13 @@ public:
     Rect glyphBoundingRect(quint16 glyph) const;
     // Horizontal advance in points.
     double glyphAdvance(quint16 glyph) const;
+    // The three above from one load of the glyph.
+    struct GlyphShape {
+        BezierPath outline;
+        Rect bounds;
+        double advance = 0;
+    };
+    GlyphShape glyphShape(quint16 glyph) const;
 
     // Raw bytes of an sfnt table, or nothing when the font has none.
     std::optional<QByteArray> tableData(const char tag[4]) const;

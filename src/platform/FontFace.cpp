@@ -215,6 +215,21 @@ std::shared_ptr<FontFace> FontFace::open(const QString& path, int index)
     }
     std::erase_if(cache.faces, [](const auto& entry) { return entry.second.expired(); });
 
+    std::shared_ptr<FontFace> opened = openNew(absolutePath, index);
+    if (opened)
+        cache.faces[key] = opened;
+    return opened;
+}
+
+std::shared_ptr<FontFace> FontFace::openUnshared(const QString& path, int index)
+{
+    if (path.isEmpty() || index < 0)
+        return nullptr;
+    return openNew(QFileInfo(path).absoluteFilePath(), index);
+}
+
+std::shared_ptr<FontFace> FontFace::openNew(const QString& absolutePath, int index)
+{
     FT_Face face = openFreeTypeFace(absolutePath, index);
     if (!face)
         return nullptr;
@@ -223,10 +238,7 @@ std::shared_ptr<FontFace> FontFace::open(const QString& path, int index)
         closeFreeTypeFace(face);
         return nullptr;
     }
-
-    std::shared_ptr<FontFace> opened(new FontFace(face, absolutePath, index));
-    cache.faces[key] = opened;
-    return opened;
+    return std::shared_ptr<FontFace>(new FontFace(face, absolutePath, index));
 }
 
 FontFace::FaceCount FontFace::faceCountInFile(const QString& path)

@@ -18,6 +18,9 @@ public:
     // The face at `index` in the file, shared with earlier opens of the same face while any of
     // them is alive; null when FreeType refuses the file or the face has no usable outlines.
     static std::shared_ptr<FontFace> open(const QString& path, int index);
+    // The same face opened once more and shared with nobody, for one thread that reads many glyphs:
+    // its calls then wait for no other thread. Null as open() is.
+    static std::shared_ptr<FontFace> openUnshared(const QString& path, int index);
     struct FaceCount {
         int count = 0;   // how many faces the file claims to hold; 0 when FreeType refuses it
         QString refusal; // why FreeType refused it, in words; empty when it did not
@@ -55,6 +58,8 @@ public:
 
 private:
     FontFace(FT_Face face, QString path, int index);
+    // A new face for the absolute path, or null.
+    static std::shared_ptr<FontFace> openNew(const QString& absolutePath, int index);
     void readInfo();
 
     FT_Face m_face = nullptr;

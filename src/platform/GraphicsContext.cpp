@@ -135,29 +135,50 @@ bool isWholePixels(double offset)
     return offset == std::trunc(offset) && std::fabs(offset) < 1e6;
 }
 
-// A fully transparent bitmap in zeroed memory. Large bitmaps come from pages the system zeroes
-// when they are first touched, so that the parts nothing is drawn on cost neither clearing nor
-// memory.
-QImage transparentBitmap(QSize size, QImage::Format format)
+// Zeroed memory for the pixels of one bitmap. A QImage keeps the paint engine that drew into it
+// (a few kilobytes of rasterizer buffers) for as long as it lives; a finished bitmap therefore
+// moves into a QImage of its own over the same memory, and the memory is shared by the two.
+struct PixelMemory {
+    std::shared_ptr<uchar> bytes;
+    qsizetype bytesPerLine = 0;
+};
+
+// Large bitmaps come from pages the system zeroes when they are first touched, so that the parts
+// nothing is drawn on cost neither clearing nor memory.
+std::optional<PixelMemory> zeroedPixels(QSize size, QImage::Format format)
 {
     if (size.isEmpty())
-        return QImage();
+        return std::nullopt;
     const int bytesPerPixel = format == QImage::Format_Alpha8 ? 1 : 4;
     // Rows start on 32-bit boundaries, as Qt's own bitmaps' do.
     const qint64 bytesPerLine = (qint64(size.width()) * bytesPerPixel + 3) / 4 * 4;
     if (bytesPerLine > std::numeric_limits<int>::max() || qint64(size.height()) > PTRDIFF_MAX / bytesPerLine)
-        return QImage();
+        return std::nullopt;
     void* pixels = std::calloc(size_t(size.height()), size_t(bytesPerLine));
     if (!pixels)
-        return QImage();
-    QImage bitmap(static_cast<uchar*>(pixels), size.width(), size.height(), qsizetype(bytesPerLine), format,
-                  [](void* allocated) { std::free(allocated); }, pixels);
+        return std::nullopt;
+    return PixelMemory{std::shared_ptr<uchar>(static_cast<uchar*>(pixels), [](uchar* p) { std::free(p); }),
+                       qsizetype(bytesPerLine)};
+}
+
+QImage imageOver(const PixelMemory& memory, QSize size, QImage::Format format)
+{
+    auto* holder = new std::shared_ptr<uchar>(memory.bytes);
+    QImage bitmap(holder->get(), size.width(), size.height(), memory.bytesPerLine, format,
+                  [](void* held) { delete static_cast<std::shared_ptr<uchar>*>(held); }, holder);
     // A new QImage takes the screen's resolution when the process has one and 100 dots per inch
     // otherwise; the PNG files record it, so the windowed application and the command line would
     // write different bytes for the same glyphs. Every bitmap carries the headless one.
     bitmap.setDotsPerMeterX(kBitmapDotsPerMeter);
     bitmap.setDotsPerMeterY(kBitmapDotsPerMeter);
     return bitmap;
+}
+
+// A fully transparent bitmap in zeroed memory.
+QImage transparentBitmap(QSize size, QImage::Format format)
+{
+    const std::optional<PixelMemory> memory = zeroedPixels(size, format);
+    return memory ? imageOver(*memory, size, format) : QImage();
 }
 
 // The alpha of a premultiplied RGBA image moved by whole pixels into a transparent bitmap of the
@@ -229,7 +250,8 @@ struct GraphicsContext::Impl {
     using Drawing = std::function<void(QPainter& painter, const QTransform& deviceToPainter)>;
 
     Impl(int pixelWidth, int pixelHeight, Size size)
-        : bitmap(transparentBitmap(QSize(pixelWidth, pixelHeight), QImage::Format_RGBA8888_Premultiplied))
+        : bitmapMemory(zeroedPixels(QSize(pixelWidth, pixelHeight), kBitmapFormat))
+        , bitmap(bitmapMemory ? imageOver(*bitmapMemory, QSize(pixelWidth, pixelHeight), kBitmapFormat) : QImage())
         , drawingSize(size)
     {
         const auto scale = [](int pixels, double units) {
@@ -454,6 +476,8 @@ struct GraphicsContext::Impl {
 
     ~Impl() { endPainter(); }
 
+    static constexpr QImage::Format kBitmapFormat = QImage::Format_RGBA8888_Premultiplied;
+    std::optional<PixelMemory> bitmapMemory;
     QImage bitmap;
     // Nothing has been drawn into the bitmap since it was made fully transparent.
     bool untouched = true;
@@ -495,6 +519,20 @@ Image GraphicsContext::image() const
 {
     d->endPainter();
     return Image(d->bitmap, d->drawingSize);
+}
+
+Image GraphicsContext::takeImage()
+{
+    d->endPainter();
+    // A copy handed out earlier shares the QImage; the pixels must then stay with it alone.
+    if (!d->bitmap.isDetached())
+        return image();
+    const QImage finished = d->bitmapMemory ? imageOver(*d->bitmapMemory, d->bitmap.size(), Impl::kBitmapFormat)
+                                            : QImage();
+    // The QImage that was drawn into goes, and the paint engine it kept with it.
+    d->bitmap = QImage();
+    d->bitmapMemory.reset();
+    return Image(finished, d->drawingSize);
 }
 
 void GraphicsContext::saveGraphicsState()

@@ -59,6 +59,10 @@ public:
     // The finished bitmap. Only meaningful when no transparency layer is open.
     const QImage& bitmap() const;
     Image image() const;
+    // The finished bitmap, for a caller that draws nothing more: the context is left without one,
+    // and the bitmap keeps nothing of the painting (a painter's buffers stay with the bitmap it
+    // drew into for as long as that lives).
+    Image takeImage();
 
     void saveGraphicsState();
     void restoreGraphicsState();

@@ -5,6 +5,7 @@
 #include "render/InkExtent.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace lk {
 
@@ -21,10 +22,14 @@ GlyphImageView::GlyphImageView(quint16 glyphIndex, char32_t characterCode, const
 
 void GlyphImageView::updateGlyphInfo()
 {
+    updateGlyphInfo(source.currentFont);
+}
+
+void GlyphImageView::updateGlyphInfo(const Font& sameFace)
+{
     if (source.glyph != 0 && !adjustments.manualImage) {
-        setGlyphOutline(source.currentFont.glyphOutline(source.glyph),
-                        source.currentFont.glyphBoundingRect(source.glyph),
-                        source.currentFont.glyphAdvance(source.glyph));
+        Font::GlyphShape shape = sameFace.glyphShape(source.glyph);
+        setGlyphOutline(std::move(shape.outline), shape.bounds, shape.advance);
         return;
     }
     box.metrics = Rect();
@@ -38,7 +43,7 @@ void GlyphImageView::updateGlyphInfo()
     // A glyph the font lacks keeps everything else and renders nothing.
 }
 
-void GlyphImageView::setGlyphOutline(const BezierPath& outline, const Rect& bounds, double advance)
+void GlyphImageView::setGlyphOutline(BezierPath outline, const Rect& bounds, double advance)
 {
     box.metrics = bounds;
     source.baseline = -bounds.y();
@@ -49,7 +54,8 @@ void GlyphImageView::setGlyphOutline(const BezierPath& outline, const Rect& boun
     box.width = bounds.width();
     box.height = bounds.height();
     // The rounded box corner becomes the origin, so the outline keeps the fraction of its bearing.
-    source.glyphPath = outline.translated(-box.xOffset, -box.yOffset);
+    outline.translate(-box.xOffset, -box.yOffset);
+    source.glyphPath = std::move(outline);
     box.xAdvance = roundHalfAwayFromZero(advance);
 }
 

@@ -113,9 +113,11 @@ public:
     // Reads the outline and metrics of the glyph from the font. Call once after creation and
     // again when the font or the glyph index changes.
     void updateGlyphInfo();
+    // The same read through `sameFace`, the record's font opened for the calling thread alone.
+    void updateGlyphInfo(const Font& sameFace);
     // The part of updateGlyphInfo after the font was read: takes the outline (starting with a move
     // to the glyph origin), its bounding rectangle and its advance, all in points.
-    void setGlyphOutline(const BezierPath& outline, const Rect& bounds, double advance);
+    void setGlyphOutline(BezierPath outline, const Rect& bounds, double advance);
     // Paints the glyph with the style attributes into a new bitmap held by the scratch image.
     // A bitmap beyond the limits below is refused: nothing is drawn and refusedAsTooLarge is set.
     void generateGlyphImageWithAttributes(const SettingsDictionary& attributes);

@@ -154,7 +154,7 @@ void GlyphImageView::paintGlyph(const GlyphRenderAttributes& a)
         drawOutlineWithAttributes(a, context, antialiasFill);
     }
 
-    render.scratchImage = context.image();
+    render.scratchImage = context.takeImage();
     render.clippedRect = bitmapRect;
     context.restoreGraphicsState();
 }

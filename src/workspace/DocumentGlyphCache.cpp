@@ -8,6 +8,7 @@
 #include "generator/GlyphSet.h"
 #include "platform/WorkerPool.h"
 #include "project/SettingCatalogue.h"
+#include "render/GlyphInfoReading.h"
 #include "render/GlyphRenderAttributes.h"
 #include "workspace/MyDocument.h"
 
@@ -168,10 +169,8 @@ void DocumentGlyphCache::startCacheFill()
         }
         // Each record reads only its own glyph from its font.
         result->sources.resize(result->records.size());
-        forEachIndexInParallel(m_renderWorkers, qsizetype(result->records.size()), workerThreadCount(), [&](qsizetype i) {
-            GlyphImageView& record = *result->records[size_t(i)];
-            record.updateGlyphInfo();
-            result->sources[size_t(i)] = std::make_shared<const GlyphImageView>(record);
+        updateGlyphInfoOnWorkers(m_renderWorkers, result->records, workerThreadCount(), [&](qsizetype i) {
+            result->sources[size_t(i)] = std::make_shared<const GlyphImageView>(*result->records[size_t(i)]);
         });
         QMetaObject::invokeMethod(guard.data(), [guard, result]() mutable {
             if (guard)

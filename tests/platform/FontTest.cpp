@@ -239,6 +239,34 @@ TEST(Font, CopiesAndSizesShareTheOpenedFace)
     EXPECT_NE(a, openFont(dejaVuSansBoldPath(), 12));
 }
 
+// A worker reads glyphs through the same face opened for it alone, and reads all three facts of a
+// glyph from one load: every glyph must come out as the separate calls on the shared face give it.
+TEST(Font, AFaceOfItsOwnAndOneLoadGiveEveryGlyphAsTheSharedFaceDoes)
+{
+    const Font shared = openFont(dejaVuSansPath(), 32);
+    const Font own = shared.withFaceOfItsOwn();
+    ASSERT_FALSE(own.isNull());
+    EXPECT_NE(own.face(), shared.face());
+    EXPECT_EQ(own, shared);
+    ASSERT_GT(shared.glyphCount(), 5000);
+    // One past the last glyph too: it has no outline and no advance.
+    for (int glyph = 0; glyph <= shared.glyphCount(); ++glyph) {
+        SCOPED_TRACE(glyph);
+        const Font::GlyphShape shape = own.glyphShape(quint16(glyph));
+        const BezierPath outline = shared.glyphOutline(quint16(glyph));
+        ASSERT_EQ(shape.outline.elementCount(), outline.elementCount());
+        for (int i = 0; i < outline.elementCount(); ++i) {
+            const BezierPath::Element &a = shape.outline.elementAt(i), &b = outline.elementAt(i);
+            ASSERT_EQ(a.type, b.type);
+            for (int p = 0; p < 3; ++p)
+                ASSERT_EQ(a.points[p], b.points[p]);
+        }
+        EXPECT_EQ(shape.bounds, shared.glyphBoundingRect(quint16(glyph)));
+        EXPECT_EQ(shape.advance, shared.glyphAdvance(quint16(glyph)));
+    }
+    EXPECT_TRUE(Font().withFaceOfItsOwn().isNull());
+}
+
 TEST(Font, FilesThatAreNotUsableFontsAreRefused)
 {
     QTemporaryDir dir;

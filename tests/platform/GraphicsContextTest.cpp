@@ -65,6 +65,31 @@ TEST(GraphicsContext, OriginIsTheBottomLeftCornerAndImagesStayUpright)
     EXPECT_EQ(drawn.image().size(), (Size{10, 10}));
 }
 
+// A finished glyph's bitmap moves into a QImage of its own over the same pixels, so that the
+// painter's buffers go with the render; what was drawn must come along, and a copy handed out
+// before must keep pixels of its own.
+TEST(GraphicsContext, TakenImageKeepsThePixelsAndSharesThemWithNoEarlierCopy)
+{
+    GraphicsContext c(8, 6, Size{4, 3});
+    c.setShouldAntialias(false);
+    c.setFillColor(kRed);
+    c.fillPath(rectPath(Rect(0, 0, 1, 1)));
+    const QImage drawn = c.bitmap().copy();
+    Image taken = c.takeImage();
+    EXPECT_EQ(taken.size(), (Size{4, 3}));
+    EXPECT_EQ(taken.pixels(), drawn);
+    EXPECT_EQ(taken.pixels().dotsPerMeterX(), drawn.dotsPerMeterX());
+
+    GraphicsContext shared(4, 4);
+    shared.setFillColor(kBlue);
+    shared.fillPath(rectPath(Rect(0, 0, 4, 4)));
+    const Image earlier = shared.image();
+    QImage pixels = shared.takeImage().pixels();
+    // The only holder of its QImage now: filling it writes in place, into nothing another holds.
+    pixels.fill(Qt::transparent);
+    EXPECT_EQ(earlier.pixels().pixel(0, 0), qRgb(0, 0, 255));
+}
+
 TEST(GraphicsContext, DrawImageTakesTheSourceInYUpPoints)
 {
     // Left column red, right column blue, bottom row of the right column green.
