@@ -41,6 +41,7 @@
 
 namespace lk {
 
+class GraphicsContext;
 struct ExportGlyphEntry;
 struct ExportRecord;
 
@@ -190,6 +191,11 @@ private:
     GlyphGenerator() = default;
     // The construction steps, in the order the constructor runs them.
     void readFlagsAndFontKeys(const SettingsDictionary& settings);
+    // The atlas without the outline rings, composed in bands of rows side by side.
+    QImage composedInBands(Size drawingSize, double frameShiftY) const;
+    // Every glyph image whose frame, moved down by frameShiftY, reaches between the heights
+    // `bottom` and `top`.
+    void drawGlyphImages(GraphicsContext& context, double frameShiftY, double bottom, double top) const;
     void checkFontPresence() const;
     void deriveGenerationSize(const SettingsDictionary& settings);
     void readScaledSettings(const SettingsDictionary& settings);

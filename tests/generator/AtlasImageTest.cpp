@@ -2,6 +2,8 @@
 
 #include "AtlasTestSupport.h"
 
+#include "platform/GraphicsContext.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -59,6 +61,41 @@ TEST(AtlasImage, GlyphPixelsLandOnTheirFramesAndGapsStayTransparent)
                     EXPECT_EQ(qAlpha(pixel), 0) << x << "," << y;
             }
         }
+    }
+}
+
+// The atlas is composed in bands of rows side by side; a glyph crossing a band's edge is drawn in
+// each. Every pixel must be what one drawing of the whole atlas leaves: whole-pixel frames, a
+// picture scaled into a frame off the pixel grid (smoothed across the edge), overlapping frames
+// in set order, and a cut-off atlas whose frames move down.
+TEST(AtlasImage, BandsComposedSideBySideMatchOneDrawingOfTheWholeAtlas)
+{
+    for (const double atlasHeight : {300.0, 250.5}) {
+        SCOPED_TRACE(atlasHeight);
+        auto generator = test::makeGenerator();
+        generator->textureAtlasSize = Size{40, atlasHeight};
+        // Heights in the atlas's drawing units of the bitmap's row 128, where the second band begins.
+        const double bandEdge = atlasHeight - 128;
+        paintRecord(addRecord(*generator, 'A', 20, 150), QColor(255, 0, 0));
+        generator->glyphArray.back()->placement.frame = Rect(2, bandEdge - 75, 20, 150);
+        GlyphImageView& scaled = addRecord(*generator, 'B', 7, 9);
+        scaled.render.image = Image(test::solidImage(3, 4, QColor(0, 128, 255, 200)).pixels(), Size{7, 9});
+        scaled.placement.frame = Rect(10.25, bandEdge - 8.4, 13.5, 17.3);
+        scaled.placement.glyphImageBounds = Rect(0, 0, 7, 9);
+        paintRecord(addRecord(*generator, 'C', 30, 40), QColor(0, 255, 0, 128));
+        generator->glyphArray.back()->placement.frame = Rect(5, bandEdge - 20.5, 30, 40);
+
+        const QImage banded = generator->generateTextureAtlasWithOutline(false);
+        const Size size = generator->atlasBitmapSize();
+        GraphicsContext whole(int(size.width), int(size.height), size);
+        whole.setShouldAntialias(true);
+        const double shift = atlasHeight - size.height;
+        for (const auto& record : generator->glyphArray)
+            whole.drawImage(record->render.image, record->placement.frame.offsetBy(0, -shift),
+                            record->placement.glyphImageBounds);
+        ASSERT_EQ(banded.size(), whole.bitmap().size());
+        EXPECT_EQ(banded, whole.bitmap());
+        EXPECT_EQ(banded.dotsPerMeterX(), whole.bitmap().dotsPerMeterX());
     }
 }
 
