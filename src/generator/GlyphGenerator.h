@@ -5,7 +5,7 @@
 //
 // The implementation is spread over one file per stage:
 //   GlyphGenerator.cpp   reading the settings, size and scale, font check, report
-//   SettingLimits.cpp    the ranges settings are read into, the limits of one run
+//   SettingLimits.cpp    the clamping of settings into their catalogue ranges, the limits of one run
 //   GlyphSet.cpp         the included glyph records and their resolution to glyphs
 //   GlyphGeneratorCache.cpp  the generator's glyph cache: records, per-glyph adjustments,
 //                        rendering (the window's live cache is DocumentGlyphCache)
@@ -74,7 +74,7 @@ class GlyphGenerator {
 public:
     // Reads the settings, checks the font, derives size and scale, builds the glyph set, loads
     // kerning and prints the verbose report. Numeric settings are read into the ranges of
-    // SettingLimits.h. Throws FontMissingError, and GenerationRefusedError for a glyph set larger
+    // the setting catalogue. Throws FontMissingError, and GenerationRefusedError for a glyph set larger
     // than settingLimits::kMaxGlyphSetSize.
     explicit GlyphGenerator(const SettingsDictionary& projectDictionary);
     // The settings alone, read with the same conversions and ranges: no font check, no glyph set,
