@@ -19,7 +19,7 @@ namespace lk {
 
 namespace {
 
-constexpr const char* kSwitches[] = {"-fs", "-rfs", "-fo", "-fnt", "-fntfile", "-v", "-ol",
+constexpr const char* kSwitches[] = {"-fs", "-rfs", "-fo", "-en", "-fnt", "-fntfile", "-v", "-ol",
                                      "-su", "-sfnt", "-in", "-inf", "-nk", "-h"};
 
 void printUsage()

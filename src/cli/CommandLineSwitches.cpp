@@ -4,6 +4,7 @@
 #include "cli/IncludedGlyphsFile.h"
 #include "platform/FontService.h"
 #include "platform/Files.h"
+#include "project/EnginePreset.h"
 #include "project/SettingCatalogue.h"
 
 #include <QVariant>
@@ -56,6 +57,7 @@ public:
             {"-fs", &SwitchReader::fontSize},
             {"-rfs", &SwitchReader::relativeFontSize},
             {"-fo", &SwitchReader::format},
+            {"-en", &SwitchReader::engine},
             {"-v", &SwitchReader::verbose},
             {"-nk", &SwitchReader::noKerning},
             {"-ol", &SwitchReader::outlinePicture},
@@ -195,6 +197,25 @@ private:
         QString message = QStringLiteral("Unrecognised format. Format should be one of the following:\n");
         for (const FormatToken& entry : kFormatTokens)
             message += QLatin1String(entry.token) + QLatin1Char('\n');
+        return message;
+    }
+
+    // The preset's format, unless a later -fo names another; the export then says the engine
+    // cannot read it.
+    Refusal engine()
+    {
+        if (!hasValue())
+            return line("Engine must be provided");
+        const QString name = takeValue();
+        if (const EnginePreset* preset = enginePresetNamed(name)) {
+            m_settings.setValue(settingKey::enginePreset, name);
+            if (!preset->checksNothing)
+                m_settings.setIntValue(preset->exportType, settingKey::exportType);
+            return std::nullopt;
+        }
+        QString message = QStringLiteral("Unrecognised engine. Engine should be one of the following:\n");
+        for (const EnginePreset& preset : kEnginePresets)
+            message += QLatin1String(preset.name) + QLatin1Char('\n');
         return message;
     }
 

@@ -5,10 +5,11 @@ namespace lk {
 const char* const kUsageText =
     "\n"
     "Usage:\n"
-    "Letterkiln <projectFile> <outputFile> [-fs fontSize] [-rfs relativeSize] [-fo format] [-fnt <fontName> [-v] [-ol] [-su] [-sfnt <fontName] [-in 'abcd...'] [-inf <fileName>]\n"
+    "Letterkiln <projectFile> <outputFile> [-fs fontSize] [-rfs relativeSize] [-fo format] [-en engine] [-fnt <fontName> [-v] [-ol] [-su] [-sfnt <fontName] [-in 'abcd...'] [-inf <fileName>]\n"
     "\n"
     "Options:\n"
     "  -fo format        PlainText-fnt | Binary-fnt | PlainText-txt | XML-fnt | XML-xml | LUA-lua | SKNonRetina-skf | SKRetina-skf | SKRetinaIphone-skf | SKRetinaIpad-skf | AGK-txt | JSON-json\n"
+    "  -en engine        godot | pixi | phaser | love | libgdx | three | generic: the format and options that engine loads, and a warning for what it cannot read\n"
     "\n"
     "  -fs fontSize      Font size to be generated. Must be smaller than the font size defined within the project\n"
     "  -rfs relativeSize Relative font size to be generated e.g. 0.5 would generate characters at half the size of the font defined within the project\n"

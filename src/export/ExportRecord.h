@@ -55,6 +55,9 @@ struct ExportRecord {
     QString originalFileName;
     int count = 0;
     std::vector<ExportGlyphEntry> exportGlyphs;
+    // The page's channel fields: every channel holds the glyph, so readers that honour them keep
+    // the page's colours. Off, the files say nothing of the channels.
+    bool colourChannels = false;
     // Present only for an atlas of distance fields.
     std::optional<ExportDistanceField> distanceField;
     // One entry per ordered pair of characters whose glyphs kern, ordered by the pair of glyph

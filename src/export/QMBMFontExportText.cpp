@@ -39,9 +39,12 @@ std::optional<ExportError> QMBMFontExportText::exportWithAttributes(const Export
                     " padding=%i,%i,%i,%i spacing=%i,%i\n",
                     asSinglePrecision(record.fontPointSize), int(record.isBold), int(record.isItalic), padding,
                     padding, padding, padding, spacing, spacing);
-    text += formatC("common lineHeight=%1.0f base=%1.0F scaleW=%1.0f scaleH=%1.0f pages=1 packed=0\n",
+    text += formatC("common lineHeight=%1.0f base=%1.0F scaleW=%1.0f scaleH=%1.0f pages=1 packed=0",
                     asSinglePrecision(record.lineHeight), asSinglePrecision(record.base),
                     asSinglePrecision(record.scaleW), asSinglePrecision(record.scaleH));
+    if (record.colourChannels)
+        text += " alphaChnl=0 redChnl=0 greenChnl=0 blueChnl=0";
+    text += '\n';
     if (record.distanceField)
         text += "distanceField fieldType=" + record.distanceField->fieldType.toUtf8()
             + formatC(" distanceRange=%i\n", record.distanceField->distanceRange);

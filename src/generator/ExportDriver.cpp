@@ -9,6 +9,7 @@
 #include "export/QMBMFontExportLUA.h"
 #include "export/QMBMFontExportText.h"
 #include "export/QMBMFontExportXML.h"
+#include "generator/EnginePresetChecks.h"
 #include "generator/ExportOutputs.h"
 #include "generator/GlyphGenerator.h"
 #include "generator/GlyphOrder.h"
@@ -20,6 +21,7 @@
 #include "platform/PngEncoder.h"
 #include "platform/Rounding.h"
 #include "platform/WorkerPool.h"
+#include "project/EnginePreset.h"
 #include "project/ExportTypes.h"
 #include "project/OutputBaseName.h"
 
@@ -84,6 +86,24 @@ void leaveOutCodesTheLayoutCannotHold(ExportRecord& record, int type)
     printToStandardOutput(QStringLiteral("WARNING: %1 above U+FFFF left out of the AGK file: its layout holds "
                                          "16-bit character codes\n")
                               .arg(characters));
+}
+
+// The preset's channel fields, then one warning per thing its engine cannot read. An unknown
+// preset exports as generic BMFont and says so.
+QStringList applyEnginePreset(const QString& name, ExportRecord& record, int type)
+{
+    QStringList warnings;
+    if (!name.isEmpty()) {
+        if (const EnginePreset* preset = enginePresetNamed(name)) {
+            applyEnginePresetChannels(*preset, record);
+            warnings = enginePresetProblems(*preset, record, type);
+        } else {
+            warnings.append(QStringLiteral("Unknown engine preset \"%1\": exported as generic BMFont").arg(name));
+        }
+    }
+    for (const QString& warning : warnings)
+        printToStandardOutput(QStringLiteral("WARNING: %1\n").arg(warning));
+    return warnings;
 }
 
 // Whole pixels for one side of a scaled picture: at least one, never more than an atlas side.
@@ -170,6 +190,7 @@ void GlyphGenerator::exportWithFileName(const QString& basePath)
 void GlyphGenerator::generateExportWithFileName(const QString& basePath)
 {
     exportFailure.reset();
+    exportWarnings.clear();
     if (const std::optional<QString> refusal = outputBaseRefusal(basePath)) {
         exportFailure = *refusal;
         return;
@@ -183,6 +204,7 @@ void GlyphGenerator::generateExportWithFileName(const QString& basePath)
     // The writer's own refusal (a character its format cannot hold) also keeps the earlier set.
     const auto stageControlFile = [&](ExportRecord record) {
         leaveOutCodesTheLayoutCannotHold(record, exportType);
+        exportWarnings = applyEnginePreset(enginePreset, record, exportType);
         record.files = &files;
         if (const std::optional<ExportError> error = writeControlFile(record, exportType); error && !files.failure())
             exportFailure = FileWriteFailure{*controlFileName, error->description}.line();

@@ -277,6 +277,7 @@ void GlyphGenerator::readFlagsAndFontKeys(const SettingsDictionary& settings)
     autoSizeTextureAtlas = settings.boolValueForKey(settingKey::autoSizeTextureAtlas);
     npotTexture = settings.boolValueForKey(settingKey::npotTexture);
     exportKerningInfo = settings.boolValueForKey(settingKey::exportKerningInfo);
+    enginePreset = settings.stringForKey(settingKey::enginePreset);
     gposKerning = settings.boolValueForKey(settingKey::gposKerning);
 
     currentFont = settings.objectForKey<Font>(settingKey::currentFont).value_or(Font());

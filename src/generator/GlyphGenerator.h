@@ -34,6 +34,7 @@
 #include <QImage>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -175,6 +176,11 @@ public:
     bool manualFontSubstitution = false;
     QString subFontTitle;
     int exportType = 0;
+    // The stored name of the export configuration's engine preset; empty for none.
+    QString enginePreset;
+    // What the last export holds that the preset's engine cannot read, and an unknown preset,
+    // one line each; printed as warnings too.
+    QStringList exportWarnings;
     bool exportKerningInfo = false;
     bool gposKerning = false; // read pair kerning from GPOS as well as from the kern table
     QString exportPath;

@@ -108,6 +108,7 @@ void duplicateExportConfig(QList<ExportConfig>& configs, int selectedIndex)
     copy.exportType = selected.exportType;
     copy.relativeSize = selected.relativeSize;
     copy.filename = selected.filename;
+    copy.enginePreset = selected.enginePreset;
     configs.append(copy);
 }
 

@@ -21,6 +21,7 @@ struct ExportConfig {
     float relativeSize = 1.0f;      // fraction of the project's font size
     int exportType = 0;             // see ExportTypes.h
     QString filename = QStringLiteral("filename"); // without extension, inside the export folder
+    QString enginePreset; // the stored name of an EnginePreset; empty for none
 
     // "<folder>/<filename>.<extension>"; without the dot and extension for a type outside
     // 0 to 11. The retina types look at the plain name, not the suffixed one they write.

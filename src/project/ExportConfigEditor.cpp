@@ -1,5 +1,6 @@
 #include "project/ExportConfigEditor.h"
 
+#include "project/EnginePreset.h"
 #include "project/ExportConfig.h"
 #include "project/Model.h"
 #include "project/SettingCatalogue.h"
@@ -101,6 +102,19 @@ void ExportConfigEditor::setRelativeSize(int index, float relativeSize)
 void ExportConfigEditor::setOutlineFlag(int index, bool outlineFlag)
 {
     setField(index, &ExportConfig::outlineFlag, outlineFlag, QT_TRANSLATE_NOOP("ExportConfig", "Change Export Outline Flag"), false);
+}
+
+void ExportConfigEditor::setEnginePreset(int index, const QString& enginePreset)
+{
+    QList<ExportConfig> configs = exportConfigsInSettings(m_model.modelDictionary());
+    if (index < 0 || index >= configs.size())
+        return;
+    ExportConfig& config = configs[index];
+    config.enginePreset = enginePreset;
+    if (const EnginePreset* preset = enginePresetNamed(enginePreset); preset && !preset->checksNothing)
+        config.exportType = preset->exportType;
+    config.checkFileExists(m_model.modelDictionary().stringForKey(QStringLiteral("exportPath")));
+    replaceList(configs, QT_TRANSLATE_NOOP("ExportConfig", "Change Engine Preset"));
 }
 
 void ExportConfigEditor::replaceList(const QList<ExportConfig>& configs, const char* stepName)

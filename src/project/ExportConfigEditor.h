@@ -23,6 +23,8 @@ public:
     void setExportType(int index, int exportType);
     void setRelativeSize(int index, float relativeSize);
     void setOutlineFlag(int index, bool outlineFlag);
+    // A known preset also sets the export type its engine loads, in the same undo step.
+    void setEnginePreset(int index, const QString& enginePreset);
 
     // Changes of the list itself, each one named undo step. A new configuration takes the
     // defaults; removing or duplicating an index outside the list changes nothing.

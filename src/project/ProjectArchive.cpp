@@ -96,12 +96,16 @@ ArchiveClass exportConfigClass()
         QStringLiteral("ExportConfig"), QMetaType::fromType<ExportConfig>(),
         [](const QVariant& value, const ArchiveCoder&) {
             const ExportConfig config = value.value<ExportConfig>();
-            return QVariantMap{{QStringLiteral("overwrite"), config.overwrite},
+            QVariantMap fields{{QStringLiteral("overwrite"), config.overwrite},
                                {QStringLiteral("kerningInfo"), config.kerningInfo},
                                {QStringLiteral("outline"), config.outlineFlag},
                                {QStringLiteral("exportType"), qint64(config.exportType)},
                                {QStringLiteral("relativeSize"), config.relativeSize},
                                {QStringLiteral("filename"), config.filename}};
+            // Without a preset the configuration is stored as it always was.
+            if (!config.enginePreset.isEmpty())
+                fields.insert(QStringLiteral("enginePreset"), config.enginePreset);
+            return fields;
         },
         [](const QVariantMap& fields, const ArchiveCoder&) {
             // Every field is read, so a missing key gives NO, 0, 0.0 or no name rather than
@@ -115,6 +119,8 @@ ArchiveClass exportConfigClass()
                                                        std::numeric_limits<int>::max()));
             config.relativeSize = floatField(fields, QStringLiteral("relativeSize"));
             config.filename = archiveStringField(fields, QStringLiteral("filename")).value_or(QString());
+            // An unknown name is kept as it is: the sheet flags it and the export says so.
+            config.enginePreset = archiveStringField(fields, QStringLiteral("enginePreset")).value_or(QString());
             return QVariant::fromValue(config);
         }};
 }

@@ -78,6 +78,7 @@ const std::vector<SettingEntry>& settingCatalogue()
         {settingKey::exportPath, SettingType::Text, 0, 0, SettingReaction::Announced},
         {settingKey::exportType, SettingType::Integer, 0, 0, SettingReaction::Unobserved},
         {settingKey::exportKerningInfo, SettingType::Bool, 0, 0, SettingReaction::Unobserved},
+        {settingKey::enginePreset, SettingType::Text, 0, 0, SettingReaction::Unobserved},
         {settingKey::gposKerning, SettingType::Bool, 0, 0, SettingReaction::Unobserved},
         {settingKey::pngOutline, SettingType::Bool, 0, 0, SettingReaction::Unobserved},
         {settingKey::verbose, SettingType::Bool, 0, 0, SettingReaction::Unobserved},

@@ -1,5 +1,6 @@
 #include "workspace/ExportConfigTableModel.h"
 
+#include "project/EnginePreset.h"
 #include "project/ExportTypes.h"
 #include "project/Model.h"
 #include "project/SettingCatalogue.h"
@@ -79,6 +80,19 @@ QVariant ExportConfigTableModel::data(const QModelIndex& index, int role) const
         return role == Qt::CheckStateRole ? QVariant(checkState(config.outlineFlag)) : QVariant();
     case OverwriteColumn:
         return role == Qt::CheckStateRole ? QVariant(checkState(config.overwrite)) : QVariant();
+    case EngineColumn:
+        if (role == Qt::DisplayRole)
+            return enginePresetTitle(config.enginePreset);
+        if (role == Qt::EditRole)
+            return config.enginePreset;
+        // A name this program does not know is kept, and exports as generic BMFont.
+        if (!config.enginePreset.isEmpty() && !enginePresetNamed(config.enginePreset)) {
+            if (role == Qt::ForegroundRole)
+                return QBrush(QColor(200, 30, 30));
+            if (role == Qt::ToolTipRole)
+                return tr("This engine preset is unknown: the configuration exports as generic BMFont.");
+        }
+        return {};
     default:
         return {};
     }
@@ -123,6 +137,11 @@ bool ExportConfigTableModel::setData(const QModelIndex& index, const QVariant& v
             return false;
         m_editor.setOverwrite(row, checked);
         return true;
+    case EngineColumn:
+        if (role != Qt::EditRole || value.toString() == config.enginePreset)
+            return false;
+        m_editor.setEnginePreset(row, value.toString());
+        return true;
     default:
         return false;
     }
@@ -160,6 +179,8 @@ QVariant ExportConfigTableModel::headerData(int section, Qt::Orientation orienta
         return tr("Outline");
     case OverwriteColumn:
         return tr("Overwrite");
+    case EngineColumn:
+        return tr("Engine");
     default:
         return {};
     }

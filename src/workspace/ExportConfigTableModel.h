@@ -17,7 +17,7 @@ class ExportConfigTableModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    enum Column { FilenameColumn, TypeColumn, RelativeSizeColumn, KerningColumn, OutlineColumn, OverwriteColumn, ColumnCount };
+    enum Column { FilenameColumn, TypeColumn, RelativeSizeColumn, KerningColumn, OutlineColumn, OverwriteColumn, EngineColumn, ColumnCount };
 
     explicit ExportConfigTableModel(Model& model, QObject* parent = nullptr);
 

@@ -75,6 +75,7 @@ PreparedExport prepareConfigurationExport(const SettingsDictionary& savedSetting
     settings.setValue(settingKey::relativeFontSize, double(config.relativeSize));
     settings.setValue(settingKey::exportType, config.exportType);
     settings.setValue(settingKey::exportKerningInfo, config.kerningInfo);
+    settings.setValue(settingKey::enginePreset, config.enginePreset);
     settings.setValue(settingKey::exportPath, prepared.basePath);
     prepared.settings = std::move(settings);
     return prepared;
@@ -93,10 +94,10 @@ ConfigurationOutcome runConfigurationExport(const PreparedExport& prepared)
         // Nothing of this configuration was written; its earlier files are as they were.
         if (generator.exportFailure)
             return failed(prepared.filename, *generator.exportFailure);
+        return ConfigurationOutcome{ConfigurationOutcome::Exported, prepared.filename, {}, generator.exportWarnings};
     } catch (const std::exception& error) {
         return failed(prepared.filename, QString::fromStdString(error.what()));
     }
-    return ConfigurationOutcome{ConfigurationOutcome::Exported, prepared.filename, {}};
 }
 
 QString skippedFilesText(const QList<ConfigurationOutcome>& outcomes)
@@ -123,6 +124,19 @@ QString failedExportsText(const QList<ConfigurationOutcome>& outcomes)
     if (failures.isEmpty())
         return {};
     return tr("The following configurations could not be exported:\n\n%1").arg(failures);
+}
+
+QString exportWarningsText(const QList<ConfigurationOutcome>& outcomes)
+{
+    QString text;
+    for (const ConfigurationOutcome& outcome : outcomes) {
+        if (outcome.warnings.isEmpty())
+            continue;
+        text += QStringLiteral("%1:\n").arg(outcome.filename);
+        for (const QString& warning : outcome.warnings)
+            text += QStringLiteral("  %1\n").arg(warning);
+    }
+    return text;
 }
 
 WorkspaceExporter::WorkspaceExporter(QList<PreparedExport> exports, QObject* parent)

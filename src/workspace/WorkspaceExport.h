@@ -12,6 +12,7 @@
 #include <QMetaType>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <optional>
 
@@ -24,6 +25,7 @@ struct ConfigurationOutcome {
     Kind kind = Exported;
     QString filename;
     QString reason; // why it failed
+    QStringList warnings; // what the engine preset found, one line each
 };
 
 // One configuration made ready to run: the settings its generator starts from and the base path
@@ -45,6 +47,8 @@ ConfigurationOutcome runConfigurationExport(const PreparedExport& prepared);
 // The alert texts for the configurations skipped for existing files and those that failed.
 QString skippedFilesText(const QList<ConfigurationOutcome>& outcomes);
 QString failedExportsText(const QList<ConfigurationOutcome>& outcomes);
+// The engine presets' findings, under the name of each configuration that has any.
+QString exportWarningsText(const QList<ConfigurationOutcome>& outcomes);
 
 // Runs prepared exports one after the other on a thread of its own, so that the window keeps
 // repainting; a cancel stops before the next configuration. Deletes its thread when done.

@@ -36,11 +36,17 @@ TEST(ProjectArchive, RecordsSurviveWriteThenRead)
     config.relativeSize = 0.3f;
     config.exportType = 9;
     config.filename = QStringLiteral("hud \"big\"");
+    lk::ExportConfig godot = config;
+    godot.enginePreset = QStringLiteral("godot");
+    // A name this program does not know is kept for the program that wrote it.
+    lk::ExportConfig unknown = config;
+    unknown.enginePreset = QStringLiteral("unreal-5");
     const lk::GradientColor stop{0.25f, lk::Color{0.5, 0.25, 1, 1}};
 
     for (const QVariant& value : {QVariant::fromValue(glyph), QVariant::fromValue(astral), QVariant::fromValue(halfPair),
                                   QVariant::fromValue(lk::QMFont(QStringLiteral("DejaVu Sans"))),
-                                  QVariant::fromValue(config), QVariant::fromValue(stop)}) {
+                                  QVariant::fromValue(config), QVariant::fromValue(godot),
+                                  QVariant::fromValue(unknown), QVariant::fromValue(stop)}) {
         SCOPED_TRACE(value.typeName());
         const QVariant decoded = roundTrip(value);
         EXPECT_EQ(decoded.metaType(), value.metaType());
@@ -50,6 +56,20 @@ TEST(ProjectArchive, RecordsSurviveWriteThenRead)
     // The result of the last existence check belongs to the session, not to the file.
     config.fileAlreadyExists = true;
     EXPECT_FALSE(roundTrip(QVariant::fromValue(config)).value<lk::ExportConfig>().fileAlreadyExists);
+}
+
+// A configuration without a preset is stored as it was before presets existed.
+TEST(ProjectArchive, ExportConfigWritesItsPresetOnlyWhenItHasOne)
+{
+    lk::ExportConfig config;
+    const auto archived = [](const lk::ExportConfig& c) {
+        return lk::archivedData(QVariantMap{{QStringLiteral("v"), QVariant::fromValue(c)}}, lk::projectArchiveClasses());
+    };
+    EXPECT_FALSE(archived(config).contains("enginePreset"));
+    config.enginePreset = QStringLiteral("pixi");
+    EXPECT_TRUE(archived(config).contains("\"enginePreset\""));
+    EXPECT_EQ(readValue(R"({"$class": "ExportConfig", "filename": "f"})").value<lk::ExportConfig>().enginePreset,
+              QString());
 }
 
 // A code point is kept whole; beyond Unicode's range a character code keeps its low 16 bits, as

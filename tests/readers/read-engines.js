@@ -6,7 +6,8 @@
 // with the chars in ascending id and the pairs in ascending (first, second). A field the reader
 // does not give is left out; a pair whose glyph the reader does not know has first or second null.
 //   node read-engines.js <reader> <file>
-// Readers: bmfont-text, bmfont-xml, bmfont-binary (the parse-bmfont modules), pixi-text,
+// Readers: bmfont-text, bmfont-xml, bmfont-binary (the parse-bmfont modules), bmfont-json (the
+// JSON load-bmfont and the web text renderers take: parse-bmfont's own shape), pixi-text,
 // pixi-xml (PixiJS 8's own parsers), phaser-xml (Phaser 3's own parser; Phaser loads XML only).
 'use strict';
 const fs = require('fs');
@@ -94,6 +95,7 @@ const readers = {
   'bmfont-text': (bytes) => fromParseBMFont(load('parse-bmfont-ascii')(bytes.toString('utf8'))),
   'bmfont-xml': (bytes) => fromParseBMFont(load('parse-bmfont-xml')(bytes.toString('utf8'))),
   'bmfont-binary': (bytes) => fromParseBMFont(load('parse-bmfont-binary')(bytes)),
+  'bmfont-json': (bytes) => fromParseBMFont(JSON.parse(bytes.toString('utf8'))),
   'pixi-text': (bytes) => {
     const text = bytes.toString('utf8');
     if (!pixiText().test(text)) throw new Error('PixiJS does not take this for a BMFont text file');

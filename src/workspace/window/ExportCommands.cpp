@@ -193,6 +193,7 @@ void ExportCommands::exportDone(const QList<ConfigurationOutcome>& outcomes)
 
     const QString skipped = skippedFilesText(outcomes);
     const QString failed = failedExportsText(outcomes);
+    const QString warnings = exportWarningsText(outcomes);
     if (m_closeSheetAfterExport && m_sheet && m_sheet->isVisible())
         m_sheet->done(QDialog::Accepted);
     m_closeSheetAfterExport = false;
@@ -200,6 +201,8 @@ void ExportCommands::exportDone(const QList<ConfigurationOutcome>& outcomes)
         showAlert(tr("Export Failed"), failed);
     if (!skipped.isEmpty())
         showAlert(tr("Files already exist"), skipped);
+    if (!warnings.isEmpty())
+        showAlert(tr("What the Engines Cannot Read"), warnings);
     Q_EMIT exportFinished(outcomes);
 }
 

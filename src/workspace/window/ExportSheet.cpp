@@ -1,5 +1,6 @@
 #include "workspace/window/ExportSheet.h"
 
+#include "project/EnginePreset.h"
 #include "project/ExportTypes.h"
 #include "project/Model.h"
 #include "project/SettingCatalogue.h"
@@ -50,6 +51,38 @@ public:
 };
 
 // Relative sizes are fractions of the project's size; the validation names the range.
+// The engine column picks a preset by its title, or none.
+class EnginePresetDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        auto* menu = new QComboBox(parent);
+        menu->addItem(tr("None"), QString());
+        for (const EnginePreset& preset : kEnginePresets)
+            menu->addItem(QString::fromUtf8(preset.title), QString::fromLatin1(preset.name));
+        // An unknown stored name stays choosable, so that opening the menu changes nothing.
+        const QString stored = index.data(Qt::EditRole).toString();
+        if (menu->findData(stored) < 0)
+            menu->addItem(enginePresetTitle(stored), stored);
+        connect(menu, &QComboBox::activated, this, [this, menu] {
+            Q_EMIT const_cast<EnginePresetDelegate*>(this)->commitData(menu);
+            Q_EMIT const_cast<EnginePresetDelegate*>(this)->closeEditor(menu);
+        });
+        return menu;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        auto* menu = static_cast<QComboBox*>(editor);
+        menu->setCurrentIndex(menu->findData(index.data(Qt::EditRole)));
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        model->setData(index, static_cast<QComboBox*>(editor)->currentData(), Qt::EditRole);
+    }
+};
+
 class RelativeSizeDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -97,6 +130,7 @@ ExportSheet::ExportSheet(Model& model, ExportCommands& commands, QWidget* window
     m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     m_table->setItemDelegateForColumn(ExportConfigTableModel::TypeColumn, new ExportTypeDelegate(m_table));
     m_table->setItemDelegateForColumn(ExportConfigTableModel::RelativeSizeColumn, new RelativeSizeDelegate(m_table));
+    m_table->setItemDelegateForColumn(ExportConfigTableModel::EngineColumn, new EnginePresetDelegate(m_table));
     m_table->horizontalHeader()->setSectionResizeMode(ExportConfigTableModel::FilenameColumn, QHeaderView::Stretch);
     m_table->verticalHeader()->hide();
     m_table->setMinimumSize(640, 180);

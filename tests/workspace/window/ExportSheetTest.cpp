@@ -8,6 +8,7 @@
 #include "workspace/window/ExportSheet.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -78,6 +79,43 @@ private Q_SLOTS:
         QTest::keyClick(sheet->table(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(configsOf(*window).first().filename, QStringLiteral("title"));
         QVERIFY(!window->document().isEdited());
+    }
+
+    // The engine menu sets the preset and the format its engine reads in one step; an unknown
+    // stored name is kept, shown as unknown and in red.
+    void choosingAnEngineSetsItsFormatInOneUndoStep()
+    {
+        MainWindow* window = nullptr;
+        ExportSheet* sheet = openSheet(window);
+        QVERIFY(sheet);
+        QTableView* table = sheet->table();
+        const QRect cell = table->visualRect(table->model()->index(0, ExportConfigTableModel::EngineColumn));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+        auto* menu = qobject_cast<QComboBox*>(QApplication::focusWidget());
+        QVERIFY(menu);
+        const int phaser = menu->findText(QStringLiteral("Phaser"));
+        QVERIFY(phaser > 0);
+        menu->setCurrentIndex(phaser);
+        Q_EMIT menu->activated(phaser);
+        QTest::qWait(0);
+        QCOMPARE(configsOf(*window).first().enginePreset, QStringLiteral("phaser"));
+        QCOMPARE(configsOf(*window).first().exportType, 5);
+        QCOMPARE(table->model()->index(0, ExportConfigTableModel::EngineColumn).data().toString(), QStringLiteral("Phaser"));
+        QCOMPARE(window->document().undoStack().undoText(), QStringLiteral("Change Engine Preset"));
+
+        window->document().undoStack().undo();
+        QCOMPARE(configsOf(*window).first().enginePreset, QString());
+        QCOMPARE(configsOf(*window).first().exportType, 0);
+
+        ExportConfig unknown = exportConfig(QStringLiteral("title"), 0);
+        unknown.enginePreset = QStringLiteral("unreal-5");
+        giveExports(*window, {unknown}, m_temp.filePath(QStringLiteral("out")));
+        const QModelIndex engine = table->model()->index(0, ExportConfigTableModel::EngineColumn);
+        QCOMPARE(engine.data().toString(), QStringLiteral("unreal-5 (unknown)"));
+        QVERIFY(engine.data(Qt::ForegroundRole).isValid());
+        QVERIFY(!engine.data(Qt::ToolTipRole).toString().isEmpty());
+        QCOMPARE(configsOf(*window).first().enginePreset, QStringLiteral("unreal-5"));
     }
 
     void duplicateCopiesTheSelectedConfiguration()

@@ -84,6 +84,62 @@ private Q_SLOTS:
                      qPrintable(name));
     }
 
+    // A preset's configuration writes what the command line's -en writes; what its engine cannot
+    // read, and an unknown preset, are told per configuration and in one alert.
+    void presetsExportAsTheCommandLineAndTellWhatTheEngineCannotRead()
+    {
+        QTemporaryDir temp;
+        MainWindow* window = openProjectCopy(defaultProjectPath(), temp);
+        QVERIFY(window);
+        const QString sheetFolder = temp.filePath(QStringLiteral("sheet"));
+        const QString lineFolder = temp.filePath(QStringLiteral("line"));
+        QDir().mkpath(sheetFolder);
+        QDir().mkpath(lineFolder);
+        ExportConfig godot = exportConfig(QStringLiteral("godot"), 0);
+        godot.enginePreset = QStringLiteral("godot");
+        ExportConfig phaserAsText = exportConfig(QStringLiteral("phaser"), 0);
+        phaserAsText.enginePreset = QStringLiteral("phaser");
+        ExportConfig unknown = exportConfig(QStringLiteral("unknown"), 0);
+        unknown.enginePreset = QStringLiteral("unreal-5");
+        giveExports(*window, {godot, phaserAsText, unknown}, sheetFolder);
+
+        const QList<ConfigurationOutcome> outcomes = exportAndWait(*exportCommandsOf(*window));
+        QCOMPARE(outcomes.size(), 3);
+        for (const ConfigurationOutcome& outcome : outcomes)
+            QCOMPARE(outcome.kind, ConfigurationOutcome::Exported);
+        QCOMPARE(outcomes[0].warnings, QStringList());
+        QCOMPARE(outcomes[1].warnings,
+                 QStringList{QStringLiteral("Phaser: PlainText-fnt files, Phaser reads XML-fnt or XML-xml")});
+        QCOMPARE(outcomes[2].warnings,
+                 QStringList{QStringLiteral("Unknown engine preset \"unreal-5\": exported as generic BMFont")});
+        const QList<QMessageBox*> alerts = openAlerts();
+        QCOMPARE(alerts.size(), 1);
+        QVERIFY(alerts.first()->text().contains(QStringLiteral("unreal-5")));
+        QVERIFY(alerts.first()->text().contains(QStringLiteral("Phaser reads")));
+
+        const struct {
+            const char* name;
+            QStringList switches;
+        } lines[] = {
+            {"godot", {QStringLiteral("-en"), QStringLiteral("godot")}},
+            {"phaser", {QStringLiteral("-fo"), QStringLiteral("PlainText-fnt")}},
+            {"unknown", {QStringLiteral("-fo"), QStringLiteral("PlainText-fnt")}},
+        };
+        for (const auto& line : lines) {
+            QProcess run;
+            run.start(QStringLiteral(LETTERKILN_BINARY),
+                      QStringList{defaultProjectPath(), lineFolder + QLatin1Char('/') + QLatin1String(line.name)}
+                          + line.switches);
+            QVERIFY(run.waitForFinished(60000));
+            QCOMPARE(run.exitCode(), 0);
+            for (const char* ending : {".fnt", ".png"}) {
+                const QString name = QLatin1String(line.name) + QLatin1String(ending);
+                QVERIFY2(fileBytes(sheetFolder + QLatin1Char('/') + name) == fileBytes(lineFolder + QLatin1Char('/') + name),
+                         qPrintable(name));
+            }
+        }
+    }
+
     void configurationsWithAnyExistingFileAreSkippedAndListed()
     {
         QTemporaryDir temp;
