@@ -21,7 +21,7 @@ QString tr(const char* text)
 
 ConfigurationOutcome failed(const QString& filename, const QString& reason)
 {
-    return ConfigurationOutcome{ConfigurationOutcome::Failed, filename, reason};
+    return ConfigurationOutcome{ConfigurationOutcome::Failed, filename, reason, {}};
 }
 
 // The folder the base path's file name lives in, which the file name may name below the export
@@ -63,7 +63,7 @@ PreparedExport prepareConfigurationExport(const SettingsDictionary& savedSetting
     if (!config.overwrite) {
         for (const QString& path : exportOutputPaths(prepared.basePath, config.exportType, config.outlineFlag)) {
             if (fileExists(path)) {
-                prepared.decided = ConfigurationOutcome{ConfigurationOutcome::Skipped, config.filename, {}};
+                prepared.decided = ConfigurationOutcome{ConfigurationOutcome::Skipped, config.filename, {}, {}};
                 return prepared;
             }
         }
