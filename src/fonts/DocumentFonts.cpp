@@ -56,6 +56,7 @@ DocumentFonts::DocumentFonts(MyDocument& document)
     connect(&model(), &Model::valueChanged, this, &DocumentFonts::settingChanged);
     connect(&document, &MyDocument::settingsAboutToBeTakenIntoUse, this,
             &DocumentFonts::documentWillTakeSettingsIntoUse);
+    connect(&document, &MyDocument::settingsAboutToBeWritten, this, &DocumentFonts::giveBackOwnFont);
     readIncludedGlyphs();
 }
 
@@ -102,6 +103,7 @@ FontCatalogueEntry* DocumentFonts::addFamilyIfNew(const QString& family)
 
 void DocumentFonts::documentWillTakeSettingsIntoUse()
 {
+    m_standIn.reset();
     const QUrl loadedFile = model().valueForKey(settingKey::loadedFontURL).toUrl();
     if (loadedFile.isLocalFile()) {
         // Opening the file sets the font at the project's size; the size the font was saved at wins.
@@ -132,17 +134,40 @@ void DocumentFonts::substituteMissingProjectFont()
         return;
     // A project made on another machine may name a font this one lacks. It opens with the stand-in
     // for "Arial" at the project's size, so that its glyphs show, and the alert says so. Taking the
-    // substitute is not an edit: the file keeps its font until the user saves.
+    // substitute is not an edit, and files keep the project's own font until the user picks one.
     const QString missing = model().valueForKey(settingKey::currentFontName).toString();
     const Font substitute = FontService::fontWithFamily(QStringLiteral("Arial"),
                                                         model().valueForKey(settingKey::currentFontSize).toDouble());
     if (substitute.isNull())
         return;
+    m_standIn = StandIn{substitute, currentFont(), missing};
     m_document.withoutUndoRegistration(
         [&] { model().setValue(settingKey::currentFont, QVariant::fromValue(substitute)); });
     Q_EMIT alertRequested(tr("WARNING"),
                           tr("Font '%1' missing from system, substitute font '%2' will be used")
                               .arg(missing, substitute.familyName()));
+}
+
+void DocumentFonts::giveBackOwnFont(SettingsDictionary& settings) const
+{
+    if (!m_standIn)
+        return;
+    const Font written = settings.objectForKey<Font>(settingKey::currentFont).value_or(Font());
+    const Font& substitute = m_standIn->substitute;
+    if (written.isNull() || written.postScriptName() != substitute.postScriptName())
+        return;
+    const Font& own = m_standIn->own;
+    settings.setValue(settingKey::currentFont, QVariant::fromValue(own.withSize(written.pointSize())));
+    settings.setValue(settingKey::currentFontName, m_standIn->ownName);
+    const QString ownFamily =
+        own.unresolvedNames() && !own.unresolvedNames()->family.isEmpty() ? own.unresolvedNames()->family : m_standIn->ownName;
+    std::vector<QMIncludedGlyph> records = includedGlyphsFromVariant(settings.value(settingKey::includedGlyphsArray));
+    for (QMIncludedGlyph& record : records) {
+        if (record.font.family == substitute.familyName())
+            record.font = QMFont::fontWithFamily(ownFamily);
+    }
+    if (settings.contains(settingKey::includedGlyphsArray))
+        settings.setValue(settingKey::includedGlyphsArray, includedGlyphsVariant(records));
 }
 
 void DocumentFonts::settingChanged(const QString& key, const QVariant&, const QVariant& newValue)

@@ -19,6 +19,7 @@ namespace lk {
 
 class MyDocument;
 class Model;
+class SettingsDictionary;
 
 class DocumentFonts : public QObject {
     Q_OBJECT
@@ -109,6 +110,9 @@ private:
     Font currentFont();
     void documentWillTakeSettingsIntoUse();
     void substituteMissingProjectFont();
+    // A file written while the stand-in draws keeps the project's own font, its name and its
+    // included glyphs' family; once the user picks another font, that font is written.
+    void giveBackOwnFont(SettingsDictionary& settings) const;
     void settingChanged(const QString& key, const QVariant& oldValue, const QVariant& newValue);
     void currentFontChanged(const Font& font);
     void currentFontSizeChanged(double size);
@@ -126,6 +130,13 @@ private:
     FontCatalogueEntry* addFamilyIfNew(const QString& family);
 
     MyDocument& m_document;
+    // The font a project named but this machine lacks, and the stand-in that draws for it.
+    struct StandIn {
+        Font substitute;
+        Font own;
+        QString ownName;
+    };
+    std::optional<StandIn> m_standIn;
     std::optional<QMFontEntries> m_fontItems;
     QMUnicodeBlockList m_blockDefinitions;
     FontCatalogueEntry* m_selectedFont = nullptr;

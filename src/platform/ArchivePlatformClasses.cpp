@@ -64,6 +64,14 @@ ArchiveClass fontClass()
         QStringLiteral("Font"), QMetaType::fromType<Font>(),
         [](const QVariant& value, const ArchiveCoder&) {
             const Font font = value.value<Font>();
+            if (const Font::UnresolvedNames* names = font.unresolvedNames()) {
+                QVariantMap fields{{QStringLiteral("postScriptName"), names->postScriptName},
+                                   {QStringLiteral("family"), names->family},
+                                   {QStringLiteral("pointSize"), font.pointSize()}};
+                if (!names->filePath.isEmpty())
+                    fields.insert(QStringLiteral("file"), names->filePath);
+                return fields;
+            }
             QVariantMap fields{{QStringLiteral("postScriptName"), font.postScriptName()},
                                {QStringLiteral("family"), font.familyName()},
                                {QStringLiteral("pointSize"), font.pointSize()}};
@@ -86,7 +94,9 @@ ArchiveClass fontClass()
             if (font.isNull() && !family.isEmpty())
                 font = FontService::fontWithFamily(family, pointSize);
             // A font that resolves to nothing stays a (null) font, so that the font check
-            // reports it rather than the key quietly vanishing.
+            // reports it rather than the key quietly vanishing; it keeps its names for the next save.
+            if (font.isNull() && !(postScriptName.isEmpty() && family.isEmpty() && file.isEmpty()))
+                font = Font::unresolved({postScriptName, family, file}, pointSize);
             return QVariant::fromValue(font);
         }};
 }

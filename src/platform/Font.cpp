@@ -39,7 +39,19 @@ bool loadUnscaledOutline(FT_Face face, quint16 glyph)
 
 Font::Font(std::shared_ptr<FontFace> face, double pointSize) : m_face(std::move(face)), m_pointSize(pointSize) {}
 
-Font Font::withSize(double pointSize) const { return Font(m_face, pointSize); }
+Font Font::unresolved(UnresolvedNames names, double pointSize)
+{
+    Font font(nullptr, pointSize);
+    font.m_unresolved = std::make_shared<const UnresolvedNames>(std::move(names));
+    return font;
+}
+
+Font Font::withSize(double pointSize) const
+{
+    Font font(m_face, pointSize);
+    font.m_unresolved = m_unresolved;
+    return font;
+}
 
 Font Font::withFaceOfItsOwn() const
 {
@@ -182,9 +194,13 @@ std::optional<QByteArray> Font::tableData(const char tag[4]) const
 
 bool Font::operator==(const Font& other) const
 {
-    const bool sameFace = m_face == other.m_face
-        || (m_face && other.m_face && m_face->filePath() == other.m_face->filePath()
-            && m_face->faceIndex() == other.m_face->faceIndex());
+    const auto sameNames = [](const UnresolvedNames* a, const UnresolvedNames* b) {
+        return a == b || (a && b && *a == *b);
+    };
+    const bool sameFace = (!m_face && !other.m_face && sameNames(unresolvedNames(), other.unresolvedNames()))
+        || (m_face && other.m_face
+            && (m_face == other.m_face
+                || (m_face->filePath() == other.m_face->filePath() && m_face->faceIndex() == other.m_face->faceIndex())));
     return sameFace && m_pointSize == other.m_pointSize;
 }
 

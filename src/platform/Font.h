@@ -23,6 +23,17 @@ class FontFace; // the opened FreeType face, shared between copies
 class Font {
 public:
     Font() = default; // the null font: every query answers 0 or empty
+    // The names a project gave a font this machine cannot open. Such a font is null and answers
+    // every query as the null font does; only saving the project reads them, to write them back.
+    struct UnresolvedNames {
+        QString postScriptName;
+        QString family;
+        QString filePath;
+        bool operator==(const UnresolvedNames&) const = default;
+    };
+    static Font unresolved(UnresolvedNames names, double pointSize);
+    // Null except for such a font.
+    const UnresolvedNames* unresolvedNames() const { return m_unresolved.get(); }
     Font(std::shared_ptr<FontFace> face, double pointSize);
 
     bool isNull() const { return !m_face; }
@@ -85,6 +96,7 @@ public:
 
 private:
     std::shared_ptr<FontFace> m_face;
+    std::shared_ptr<const UnresolvedNames> m_unresolved;
     double m_pointSize = 0;
 };
 

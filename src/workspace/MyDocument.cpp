@@ -137,15 +137,18 @@ void MyDocument::setViewingMode(bool viewingMode)
     Q_EMIT viewingModeChanged(viewingMode);
 }
 
-QByteArray MyDocument::dataOfType()
+QByteArray MyDocument::dataOfType(FontNames fontNames)
 {
-    return projectData(settingsAsSaved());
+    return projectData(settingsAsSaved(fontNames));
 }
 
-SettingsDictionary MyDocument::settingsAsSaved()
+SettingsDictionary MyDocument::settingsAsSaved(FontNames fontNames)
 {
     withoutUndoRegistration([this] { Q_EMIT refreshBeforeSave(); });
-    return m_model.modelDictionary();
+    SettingsDictionary saved = m_model.modelDictionary();
+    if (fontNames == FontNames::ProjectsOwn)
+        Q_EMIT settingsAboutToBeWritten(saved);
+    return saved;
 }
 
 std::optional<QString> MyDocument::writeTo(const QString& path)

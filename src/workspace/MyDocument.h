@@ -80,10 +80,13 @@ public:
     void setViewingMode(bool viewingMode);
 
     // The file's bytes: the stored values refreshed first (undo registration off), then archived.
-    QByteArray dataOfType();
+    // A file keeps the project's own font while a stand-in draws for a font this machine lacks;
+    // an export draws with what the window draws.
+    enum class FontNames { ProjectsOwn, AsDrawn };
+    QByteArray dataOfType(FontNames fontNames = FontNames::ProjectsOwn);
     // The settings as they are saved, refreshed the same way: a copy that costs no more than
     // its top level (values are shared until changed), so a worker may archive it.
-    SettingsDictionary settingsAsSaved();
+    SettingsDictionary settingsAsSaved(FontNames fontNames = FontNames::ProjectsOwn);
     // Each returns the error's description; on failure the file on disk and the edited state stay.
     std::optional<QString> save();
     std::optional<QString> saveAs(const QString& path);
@@ -135,6 +138,9 @@ Q_SIGNALS:
     // Before the dictionary is archived for a save (undo registration is off): store the
     // values that live in views (preview origin, gradients, included glyph records).
     void refreshBeforeSave();
+    // Then, for a file, on the copy about to be archived: values that only stand in for the
+    // project's own (a substitute font) are given back their own.
+    void settingsAboutToBeWritten(SettingsDictionary& settings);
     void documentLoadedChanged(bool loaded);
     void filePathChanged(const QString& path);
     void editedChanged(bool edited);

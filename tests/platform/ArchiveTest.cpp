@@ -279,6 +279,18 @@ TEST(Archive, FontsResolveByPostScriptNameThenFamily)
         ASSERT_EQ(read.value(key).metaType(), QMetaType::fromType<lk::Font>()) << key;
         EXPECT_TRUE(read.value(key).value<lk::Font>().isNull()) << key;
     }
+    // Written again, each keeps the names it came with, so that a project saved on a machine
+    // without its font still names that font.
+    const auto record = [](const QVariant& value) {
+        return lk::parseJson(lk::archivedData(value, classes()), lk::kMaxArchiveDepth).value.toMap();
+    };
+    const QVariantMap nowhere = record(read.value("nowhere"));
+    EXPECT_EQ(nowhere.value("postScriptName").toString(), QStringLiteral("NoSuchFont-Regular"));
+    EXPECT_EQ(nowhere.value("family").toString(), QStringLiteral("No Such Family"));
+    EXPECT_EQ(nowhere.value("pointSize").toDouble(), 12);
+    EXPECT_FALSE(nowhere.contains("file"));
+    EXPECT_EQ(record(read.value("fileThatIsADevice")).value("file").toString(), QStringLiteral("/dev/zero"));
+    EXPECT_EQ(record(QVariant::fromValue(read.value("nowhere").value<lk::Font>().withSize(30))).value("pointSize").toDouble(), 30);
 }
 
 TEST(Archive, AFontOpenedFromAFileKeepsItsPath)

@@ -156,7 +156,7 @@ void ExportCommands::exportWithFileName()
 
     // The settings as they would be saved, read back: every configuration starts from its own
     // copy of them, never from the live glyph records. Exporting edits nothing of the document.
-    const ProjectReadResult saved = readProjectData(document.dataOfType(), document.displayName());
+    const ProjectReadResult saved = readProjectData(document.dataOfType(MyDocument::FontNames::AsDrawn), document.displayName());
     if (!saved.settings) {
         showAlert(tr("Export Failed"), saved.error);
         m_closeSheetAfterExport = false;

@@ -5,7 +5,11 @@
 
 #include "fonts/FontListModel.h"
 #include "fonts/widgets/FontListPanel.h"
+#include "fonts/IncludedGlyphsChange.h"
+#include "project/ProjectFile.h"
+#include "workspace/controls/SegmentControl.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFontDatabase>
@@ -13,6 +17,7 @@
 #include <QMessageBox>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 using namespace lk;
 
@@ -286,6 +291,57 @@ private Q_SLOTS:
         const DocumentGlyphCache::Record letter = test::glyphRecord(window->document(), u'a');
         QVERIFY(letter && letter->box.width > 0);
         QCOMPARE(test::fileBytes(path), saved);
+    }
+
+    // The substitute only draws: an unrelated edit autosaved writes the project's own font back,
+    // its names and its included glyphs' fonts, until the user picks another font.
+    void autosaveKeepsTheMissingFontsNames()
+    {
+        QTemporaryDir folder;
+        const QString path = test::copyWithFontMissingHere(test::workspaceFixture(QStringLiteral("letters.LetterkilnProject")),
+                                                           folder.path(), QStringLiteral("Nowhere Grotesk"));
+        QVERIFY(!path.isEmpty());
+        const ProjectReadResult original = readProjectFile(path);
+        QVERIFY(original.settings);
+        MainWindow* window = QMDocumentController::shared().openDocument(path);
+        QVERIFY(window);
+        MyDocument& document = window->document();
+        document.setAutosaveDelay(20);
+        QMessageBox* alert = nullptr;
+        QVERIFY(QTest::qWaitFor([&] { return (alert = shownAlert(window)); }, 2000));
+        QTest::keyClick(alert, Qt::Key_Return);
+        QVERIFY(test::waitUntilIdle(document.glyphCache()));
+
+        const QByteArray before = test::fileBytes(path);
+        QTest::mouseClick(window->toolPanelSegmentControl()->button(MainWindow::AtlasPanel), Qt::LeftButton);
+        auto* antiAliasing = window->findChild<QCheckBox*>(QStringLiteral("textureAntiAliasing"));
+        QVERIFY(antiAliasing && antiAliasing->isVisible());
+        QTest::mouseClick(antiAliasing, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return test::fileBytes(path) != before; }, 5000));
+
+        const QByteArray written = test::fileBytes(path);
+        const Font standIn = FontService::fontWithFamily(QStringLiteral("Arial"), 32);
+        QVERIFY2(!written.contains(standIn.familyName().toUtf8()), "the substitute was saved");
+        QVERIFY(!written.contains(standIn.postScriptName().toUtf8()));
+        const ProjectReadResult saved = readProjectFile(path);
+        QVERIFY(saved.settings);
+        QCOMPARE(saved.settings->stringForKey(QStringLiteral("currentFontName")), QStringLiteral("Nowhere Grotesk"));
+        QVERIFY(written.contains("\"postScriptName\": \"NowhereGrotesk\""));
+        QCOMPARE(saved.settings->intValueForKey(QStringLiteral("currentFontSize")), 32);
+        const std::vector<QMIncludedGlyph> records = includedGlyphsFromVariant(saved.settings->value(includedGlyphsArrayKey()));
+        QCOMPARE(test::characters(records), QStringLiteral("ab"));
+        for (const QMIncludedGlyph& record : records)
+            QCOMPARE(record.font.family, QStringLiteral("Nowhere Grotesk"));
+        QCOMPARE(saved.settings->boolValueForKey(QStringLiteral("textureAntiAliasing")),
+                 !original.settings->boolValueForKey(QStringLiteral("textureAntiAliasing")));
+
+        // A font the user picks is the project's from then on.
+        Opened o;
+        o.panel = window->findChild<FontListPanel*>();
+        const QByteArray beforePick = test::fileBytes(path);
+        test::pressCell(o.panel->tableView(), rowOfFamily(o, QStringLiteral("DejaVu Serif")), 0);
+        QVERIFY(QTest::qWaitFor([&] { return test::fileBytes(path) != beforePick; }, 5000));
+        QCOMPARE(readProjectFile(path).settings->stringForKey(QStringLiteral("currentFontName")), QStringLiteral("DejaVu Serif"));
     }
 };
 
