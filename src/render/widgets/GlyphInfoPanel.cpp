@@ -140,8 +140,11 @@ void GlyphInfoPanel::askResetAllGlyphMetrics()
                                   QMessageBox::NoButton, window());
     alert->setInformativeText(tr("This will reset ALL glyph metrics to zero"));
     alert->setObjectName(QStringLiteral("resetAllGlyphMetricsAlert"));
-    alert->addButton(tr("No"), QMessageBox::RejectRole);
+    QPushButton* no = alert->addButton(tr("No"), QMessageBox::RejectRole);
     QPushButton* yes = alert->addButton(tr("Yes"), QMessageBox::AcceptRole);
+    // Return gives the answer that loses nothing.
+    alert->setDefaultButton(no);
+    alert->setEscapeButton(no);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     connect(alert, &QMessageBox::finished, this, [this, alert, yes] { resetAllGlyphMetricsAnswered(alert->clickedButton() == yes); });
     alert->open();
@@ -154,8 +157,11 @@ void GlyphInfoPanel::askResetAllGlyphImages()
     alert->setInformativeText(tr("This will remove all the custom images applied to any glyphs and replace it "
                                  "with the selected fonts glyph image"));
     alert->setObjectName(QStringLiteral("resetAllGlyphImagesAlert"));
-    alert->addButton(tr("No"), QMessageBox::RejectRole);
+    QPushButton* no = alert->addButton(tr("No"), QMessageBox::RejectRole);
     QPushButton* yes = alert->addButton(tr("Yes"), QMessageBox::AcceptRole);
+    // Return gives the answer that loses nothing.
+    alert->setDefaultButton(no);
+    alert->setEscapeButton(no);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     connect(alert, &QMessageBox::finished, this, [this, alert, yes] { resetAllGlyphImagesAnswered(alert->clickedButton() == yes); });
     alert->open();

@@ -289,22 +289,39 @@ private Q_SLOTS:
         showGlyphPanel();
         cache().setGlyphMetric(QStringLiteral("a"), QStringLiteral("yOffsetDelta"), 3);
         auto* reset = m_panel->findChild<QPushButton*>(QStringLiteral("resetAllGlyphMetrics"));
-        for (const char* answer : {"No", "Yes"}) {
+        // Return and Escape give the safe answer.
+        for (const char* answer : {"Return", "Escape", "No", "Yes"}) {
             QTest::mouseClick(reset, Qt::LeftButton);
             auto* alert = m_window->findChild<QMessageBox*>(QStringLiteral("resetAllGlyphMetricsAlert"));
             QVERIFY(alert);
             QCOMPARE(alert->text(), QStringLiteral("Reset All Glyph Metrics?"));
-            QPushButton* button = nullptr;
-            for (QAbstractButton* candidate : alert->buttons())
-                if (candidate->text() == QLatin1String(answer))
-                    button = qobject_cast<QPushButton*>(candidate);
-            QVERIFY(button);
-            QTest::mouseClick(button, Qt::LeftButton);
+            if (QLatin1String(answer) == QLatin1String("Return") || QLatin1String(answer) == QLatin1String("Escape")) {
+                QTRY_VERIFY(alert->isVisible());
+                QTest::keyClick(alert,
+                                QLatin1String(answer) == QLatin1String("Return") ? Qt::Key_Return : Qt::Key_Escape);
+            } else {
+                QPushButton* button = nullptr;
+                for (QAbstractButton* candidate : alert->buttons())
+                    if (candidate->text() == QLatin1String(answer))
+                        button = qobject_cast<QPushButton*>(candidate);
+                QVERIFY(button);
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
             QTRY_VERIFY(!m_window->findChild<QMessageBox*>(QStringLiteral("resetAllGlyphMetricsAlert")));
             const double expected = QLatin1String(answer) == QLatin1String("Yes") ? 0.0 : 3.0;
             QCOMPARE(recordFor(cache(), QStringLiteral("a"))->adjustments.yOffsetDelta, expected);
         }
         QCOMPARE(m_window->document().undoStack().undoText(), QStringLiteral("Reset All Glyph Metrics"));
+
+        // The pictures' question too: Return keeps them.
+        const int steps = m_window->document().undoStack().count();
+        QTest::mouseClick(m_panel->findChild<QPushButton*>(QStringLiteral("resetAllGlyphImages")), Qt::LeftButton);
+        auto* images = m_window->findChild<QMessageBox*>(QStringLiteral("resetAllGlyphImagesAlert"));
+        QVERIFY(images);
+        QTRY_VERIFY(images->isVisible());
+        QTest::keyClick(images, Qt::Key_Return);
+        QTRY_VERIFY(!m_window->findChild<QMessageBox*>(QStringLiteral("resetAllGlyphImagesAlert")));
+        QCOMPARE(m_window->document().undoStack().count(), steps);
     }
 
     void theAtlasReadoutWarnsWhenGlyphsDoNotFit()
