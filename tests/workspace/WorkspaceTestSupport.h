@@ -2,15 +2,24 @@
 // The fixture projects of the workspace tests, and reading and adapting them.
 
 #include "support/QtTestClasses.h"
+#include "workspace/MyDocument.h"
 
 #include <QFile>
 #include <QString>
+#include <limits>
 
 namespace lk::test {
 
 inline QString workspaceFixture(const QString& name)
 {
     return QStringLiteral(LETTERKILN_FIXTURE_DIR "/workspace/") + name;
+}
+
+// Tests open fixture projects where they lie: autosave must never write into the source tree, however
+// long a test takes. A test that wants autosave sets its own delay after opening.
+inline void holdAutosave(MyDocument& document)
+{
+    document.setAutosaveDelay(std::numeric_limits<int>::max());
 }
 
 inline QByteArray fileBytes(const QString& path)

@@ -26,6 +26,7 @@ inline MainWindow* openLettersWindow()
     MainWindow* window =
         QMDocumentController::shared().openDocument(workspaceFixture(QStringLiteral("letters.LetterkilnProject")));
     if (window) {
+        holdAutosave(window->document());
         window->activateWindow();
         if (!QTest::qWaitForWindowActive(window))
             qWarning("the window did not become active");

@@ -127,6 +127,7 @@ private:
         m_window = QMDocumentController::shared().openDocument(path);
         if (!m_window || !QTest::qWaitForWindowExposed(m_window))
             return false;
+        test::holdAutosave(m_window->document());
         m_scrollView = m_window->findChild<MagnifyingScrollView*>(QStringLiteral("textureScrollView"));
         m_view = m_window->findChild<TextureAtlasView*>();
         m_panel = m_window->findChild<GlyphInfoPanel*>();

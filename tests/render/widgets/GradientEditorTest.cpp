@@ -230,6 +230,7 @@ private Q_SLOTS:
         MainWindow* older = QMDocumentController::shared().openDocument(
             QStringLiteral(LETTERKILN_FIXTURE_DIR "/project/older-project.LetterkilnProject"));
         QVERIFY(older);
+        test::holdAutosave(older->document());
         auto* editor = findIn<QMGradientEditorView>(older, QStringLiteral("fillGradientEditor"));
         QCOMPARE(editor->gradient(), Gradient({{0, kRed}, {1, kBlue}}));
         QCOMPARE(gradientSetting(older, QStringLiteral("fillGradient")), editor->gradient());

@@ -18,6 +18,7 @@ inline MainWindow* openStyleFixture(const QString& name = QStringLiteral("style.
 {
     MainWindow* window = QMDocumentController::shared().openDocument(workspaceFixture(name));
     if (window) {
+        holdAutosave(window->document());
         window->activateWindow();
         if (!QTest::qWaitForWindowActive(window))
             qWarning("the window did not become active");

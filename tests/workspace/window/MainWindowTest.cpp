@@ -33,6 +33,7 @@ private:
         MainWindow* window = QMDocumentController::shared().openDocument(
             test::workspaceFixture(QStringLiteral("letters.LetterkilnProject")));
         if (window) {
+            test::holdAutosave(window->document());
             window->activateWindow();
             if (!QTest::qWaitForWindowActive(window))
                 qWarning("the window did not become active");

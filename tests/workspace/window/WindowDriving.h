@@ -2,6 +2,7 @@
 // Driving a project window as a user does: menu items chosen with the mouse, file sheets
 // filled in with the keyboard, alerts read and dismissed.
 
+#include "workspace/WorkspaceTestSupport.h"
 #include "workspace/window/MainWindow.h"
 #include "workspace/MyDocument.h"
 #include "workspace/window/QMDocumentController.h"
@@ -22,6 +23,7 @@ inline MainWindow* openProjectWindow(const QString& path)
 {
     MainWindow* window = QMDocumentController::shared().openDocument(path);
     if (window) {
+        holdAutosave(window->document());
         window->activateWindow();
         if (!QTest::qWaitForWindowActive(window))
             qWarning("the window did not become active");
