@@ -226,6 +226,22 @@ private Q_SLOTS:
         QCOMPARE(int(cache.glyphArray().size()), 2);
     }
 
+    // A render asked for and the records dropped before it starts (a revert does both in one
+    // turn): the render does nothing, and the fill that follows renders the new records.
+    void recordsDroppedBeforeAQueuedRenderStartsAreRenderedByTheNextFill()
+    {
+        std::unique_ptr<MyDocument> document = openLoaded(test::workspaceFixture(QStringLiteral("letters.LetterkilnProject")));
+        QVERIFY(document);
+        DocumentGlyphCache& cache = document->glyphCache();
+        QVERIFY(waitUntilIdle(cache));
+        cache.generateGlyphs();
+        cache.clearGlyphCache();
+        cache.updateGlyphCache();
+        QVERIFY(waitUntilIdle(cache));
+        QCOMPARE(int(cache.glyphArray().size()), 2);
+        QVERIFY(!recordFor(cache, QStringLiteral("a"))->image.isNull());
+    }
+
     // Three quick changes while a render runs: it skips its remaining glyphs, one more render
     // follows with the last value, and the atlas is laid out once it has finished.
     void quickChangesDuringARenderEndInOneMoreRender()
