@@ -91,6 +91,7 @@ std::optional<QString> MyDocument::readFromFile(const QString& path)
     ProjectReadResult read = readProjectFile(path, &bytes);
     if (!read.settings)
         return read.error;
+    m_settingsAsOpened = *read.settings;
     m_model.setModelDictionary(std::move(*read.settings));
     m_filePath = QFileInfo(path).absoluteFilePath();
     m_fileIdentity = ProjectFileIdentity::of(m_filePath, bytes);
@@ -207,6 +208,7 @@ std::optional<QString> MyDocument::saveAs(const QString& path)
     m_filePath = absolute;
     m_fileIdentity = ProjectFileIdentity::of(absolute, bytes);
     m_fileChangedOnDisk = false;
+    m_settingsAsOpened = readProjectData(bytes, absolute).settings;
     Q_EMIT filePathChanged(m_filePath);
     discardRecoveryFile();
     m_undoStack.setClean();
@@ -221,19 +223,10 @@ std::optional<QString> MyDocument::saveCopy(const QString& path)
 
 std::optional<QString> MyDocument::revert()
 {
-    if (isUntitled())
+    if (isUntitled() || !m_settingsAsOpened)
         return tr("The project has no file to revert to.");
     finishSaveInFlight();
-    QByteArray bytes;
-    ProjectReadResult read = readProjectFile(m_filePath, &bytes);
-    if (!read.settings)
-        return read.error;
-    m_fileIdentity = ProjectFileIdentity::of(m_filePath, bytes);
-    m_fileChangedOnDisk = false;
-    m_undoStack.clear();
-    takeSettings(*read.settings);
-    m_undoStack.setClean();
-    setEditedWithoutSteps(false);
+    replaceSettings(*m_settingsAsOpened, tr("Revert to Saved"));
     return std::nullopt;
 }
 

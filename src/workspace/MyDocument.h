@@ -91,7 +91,9 @@ public:
     std::optional<QString> save();
     std::optional<QString> saveAs(const QString& path);
     std::optional<QString> saveCopy(const QString& path);
-    // Reads the file again; the glyph records and the undo history are dropped first.
+    // Back to the project as its file was when it was opened (or saved under a new name):
+    // autosave has written every edit since, so that is the version kept then. One undo step,
+    // "Revert to Saved"; the glyph records are dropped and the settings taken into use again.
     std::optional<QString> revert();
 
     // Autosave: once an edit has settled for autosaveDelay(), a project with a file is saved in
@@ -170,6 +172,7 @@ private:
     Model m_model;
     SettingsDispatcher m_dispatcher;
     QString m_filePath;
+    std::optional<SettingsDictionary> m_settingsAsOpened;
     bool m_documentLoaded = false;
     bool m_viewingMode = false;
     bool m_editedWithoutSteps = false;

@@ -71,8 +71,25 @@ void MainWindow::revertDocumentToSaved()
 {
     if (m_document->isUntitled())
         return;
-    if (auto error = m_document->revert())
-        showAlert(tr("The project could not be reverted."), *error);
+    auto* question = new QMessageBox(QMessageBox::Question, tr("Revert to Saved"),
+                                     tr("Revert \"%1\" to the version you opened?").arg(m_document->displayName()),
+                                     QMessageBox::NoButton, this);
+    question->setObjectName(QStringLiteral("revertQuestion"));
+    question->setInformativeText(tr("Every change made since then is taken back. Undo brings the changes back."));
+    QPushButton* revert = question->addButton(tr("Revert"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = question->addButton(QMessageBox::Cancel);
+    // Return gives the answer that loses nothing.
+    question->setDefaultButton(cancel);
+    question->setEscapeButton(cancel);
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    question->setWindowModality(Qt::WindowModal);
+    connect(question, &QMessageBox::finished, this, [this, question, revert] {
+        if (question->clickedButton() != revert)
+            return;
+        if (auto error = m_document->revert())
+            showAlert(tr("The project could not be reverted."), *error);
+    });
+    question->open();
 }
 
 void MainWindow::askAboutFileChangedOnDisk()

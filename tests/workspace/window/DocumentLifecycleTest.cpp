@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <cerrno>
@@ -114,30 +116,57 @@ private Q_SLOTS:
         QCOMPARE(QMDocumentController::shared().recentFiles().value(0), renamed);
     }
 
-    void revertDropsTheEditsTheUndoHistoryAndTheGlyphRecordsFirst()
+    // Autosave has written every edit, so Revert goes back to the file as it was opened. It asks
+    // first (Return keeps the edits), and it is one step that undo takes back.
+    void revertAsksThenGoesBackToTheFileAsOpenedInOneStep()
     {
         const QString path = projectCopy(QStringLiteral("revert.LetterkilnProject"));
+        const QByteArray opened = bytesOf(path);
         MainWindow* window = test::openProjectWindow(path);
         MyDocument& document = window->document();
-        document.setAutosaveDelay(60000);
+        document.setAutosaveDelay(10);
         document.model().setValue(kPadding, qint64(5));
         document.model().setValue(kFillColor, QVariant::fromValue(Color{1, 0, 0, 1}));
+        QVERIFY(QTest::qWaitFor([&] { return bytesOf(path) != opened && !document.autosavePending(); }, 5000));
 
-        // The order the glyph cache relies on: dropped (with the history) before the settings refill.
+        const auto question = [window] {
+            QMessageBox* box = nullptr;
+            const bool shown = QTest::qWaitFor(
+                [&] { return (box = window->findChild<QMessageBox*>(QStringLiteral("revertQuestion"))) && box->isVisible(); }, 2000);
+            return shown ? box : nullptr;
+        };
+        QVERIFY(test::chooseMenuItem(window, window->actions().revertToSaved));
+        QMessageBox* asked = question();
+        QVERIFY(asked);
+        QTest::keyClick(asked, Qt::Key_Return);
+        QTRY_VERIFY(!window->findChild<QMessageBox*>(QStringLiteral("revertQuestion")));
+        QCOMPARE(document.model().valueForKey(kPadding).toInt(), 5);
+
+        // The order the glyph cache relies on: dropped before the settings refill.
         QStringList order;
         connect(&document, &MyDocument::settingsWillBeReplaced, this, [&] {
             order << QStringLiteral("dropped, padding %1").arg(document.model().valueForKey(kPadding).toInt());
         });
         connect(&document, &MyDocument::settingsAboutToBeTakenIntoUse, this, [&] {
-            order << QStringLiteral("refilled, padding %1, %2 steps")
-                         .arg(document.model().valueForKey(kPadding).toInt())
-                         .arg(document.undoStack().count());
+            order << QStringLiteral("refilled, padding %1").arg(document.model().valueForKey(kPadding).toInt());
         });
         QVERIFY(test::chooseMenuItem(window, window->actions().revertToSaved));
-        QCOMPARE(order, (QStringList{QStringLiteral("dropped, padding 5"), QStringLiteral("refilled, padding 1, 0 steps")}));
+        asked = question();
+        QVERIFY(asked);
+        QAbstractButton* revert = nullptr;
+        for (QAbstractButton* button : asked->buttons())
+            if (button->text() == QStringLiteral("Revert"))
+                revert = button;
+        QVERIFY(revert);
+        QTest::mouseClick(revert, Qt::LeftButton);
+        QTRY_COMPARE(order, (QStringList{QStringLiteral("dropped, padding 5"), QStringLiteral("refilled, padding 1")}));
         QCOMPARE(document.model().valueForKey(kFillColor), QVariant::fromValue(Color{1, 1, 1, 1}));
-        QVERIFY(!document.isEdited());
-        QVERIFY(!window->actions().undo->isEnabled());
+        QCOMPARE(window->actions().undo->text(), QStringLiteral("&Undo Revert to Saved"));
+        QTRY_VERIFY(readProjectFile(path).settings->intValueForKey(kPadding) == 1);
+
+        QVERIFY(test::chooseMenuItem(window, window->actions().undo));
+        QCOMPARE(document.model().valueForKey(kPadding).toInt(), 5);
+        QCOMPARE(document.model().valueForKey(kFillColor), QVariant::fromValue(Color{1, 0, 0, 1}));
     }
 
     void aFileThatIsNoProjectIsRefusedByNameAndNeverWritten()
