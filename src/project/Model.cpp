@@ -1,6 +1,7 @@
 #include "project/Model.h"
 
 #include "project/SettingCatalogue.h"
+#include "project/SettingStepNames.h"
 
 #include <QUndoCommand>
 #include <QUndoStack>
@@ -16,7 +17,7 @@ class ModelValueChange : public QUndoCommand {
 public:
     ModelValueChange(Model& model, const QString& key, QVariant oldValue, QVariant newValue,
                      quint64 continuousSession = 0)
-        : QUndoCommand(key)
+        : QUndoCommand(settingStepName(key))
         , m_model(model)
         , m_key(key)
         , m_oldValue(std::move(oldValue))
@@ -49,7 +50,7 @@ class MetricValueChange : public QUndoCommand {
 public:
     MetricValueChange(Model& model, const QString& character, const QString& key, QVariant oldValue,
                       QVariant newValue)
-        : QUndoCommand(Model::tr("Change %1").arg(key))
+        : QUndoCommand(glyphMetricStepName(key))
         , m_model(model)
         , m_character(character)
         , m_key(key)

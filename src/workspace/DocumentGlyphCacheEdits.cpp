@@ -4,6 +4,7 @@
 
 #include "platform/Image.h"
 #include "project/SettingCatalogue.h"
+#include "project/SettingStepNames.h"
 #include "workspace/DocumentGlyphCache.h"
 #include "workspace/MyDocument.h"
 
@@ -48,7 +49,7 @@ void DocumentGlyphCache::setManualImage(const Record& record, const Image& pictu
     Model& model = m_document.model();
     const QString& character = record->source.character;
     QUndoStack& stack = m_document.undoStack();
-    stack.beginMacro(tr("Change %1").arg(glyphMetricKey::image));
+    stack.beginMacro(glyphMetricStepName(glyphMetricKey::image));
     if (model.metricsForCharacter(character).isEmpty()) {
         for (QLatin1String key :
              {glyphMetricKey::xAdvanceDelta, glyphMetricKey::xOffsetDelta, glyphMetricKey::yOffsetDelta})

@@ -27,12 +27,12 @@ struct ModelFixture : ::testing::Test {
     }
 };
 
-TEST_F(ModelFixture, ChangesAreUndoStepsNamedAfterTheKey)
+TEST_F(ModelFixture, ChangesAreUndoStepsNamedInWords)
 {
     model.setValue(QStringLiteral("glyphPadding"), qint64(4));
     EXPECT_EQ(model.valueForKey(QStringLiteral("glyphPadding")), QVariant(qint64(4)));
     ASSERT_EQ(stack.count(), 1);
-    EXPECT_EQ(stack.undoText(), QStringLiteral("glyphPadding"));
+    EXPECT_EQ(stack.undoText(), QStringLiteral("Padding"));
 
     stack.undo();
     EXPECT_EQ(model.valueForKey(QStringLiteral("glyphPadding")), QVariant(qint64(1)));
@@ -83,7 +83,7 @@ TEST_F(ModelFixture, EmptyValuesKeepTheOldValueAndRemovingIsItsOwnStep)
     model.removeValueForKey(QStringLiteral("fillImage")); // absent already: no step
     EXPECT_FALSE(model.modelDictionary().contains(QStringLiteral("glyphPadding")));
     ASSERT_EQ(stack.count(), 1);
-    EXPECT_EQ(stack.undoText(), QStringLiteral("glyphPadding"));
+    EXPECT_EQ(stack.undoText(), QStringLiteral("Padding"));
     stack.undo();
     EXPECT_EQ(model.valueForKey(QStringLiteral("glyphPadding")), QVariant(qint64(1)));
 }
@@ -129,7 +129,7 @@ TEST_F(ModelFixture, MetricValuesLiveInTheCharactersEntry)
     EXPECT_EQ(model.metricsForCharacter(a),
               (QVariantMap{{advance, qint64(5)}, {QStringLiteral("manualImage"), true}}));
     ASSERT_EQ(stack.count(), 2);
-    EXPECT_EQ(stack.undoText(), QStringLiteral("Change manualImage"));
+    EXPECT_EQ(stack.undoText(), QStringLiteral("Glyph Picture"));
 
     stack.undo();
     stack.undo();

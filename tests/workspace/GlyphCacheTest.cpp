@@ -194,7 +194,7 @@ private Q_SLOTS:
         cache.setSelectedGlyph(a);
         cache.setGlyphMetric(QStringLiteral("a"), QStringLiteral("xAdvanceDelta"), 4);
         QCOMPARE(a->adjustments.xAdvanceDelta, 4.0);
-        QCOMPARE(document->undoStack().undoText(), QStringLiteral("Change xAdvanceDelta"));
+        QCOMPARE(document->undoStack().undoText(), QStringLiteral("Glyph Advance"));
         cache.setSelectedGlyph(b);
         document->undoStack().undo();
         QCOMPARE(a->adjustments.xAdvanceDelta, 0.0);
@@ -239,7 +239,7 @@ private Q_SLOTS:
         cache.updateGlyphCache();
         QVERIFY(waitUntilIdle(cache));
         QCOMPARE(int(cache.glyphArray().size()), 2);
-        QVERIFY(!recordFor(cache, QStringLiteral("a"))->image.isNull());
+        QVERIFY(!recordFor(cache, QStringLiteral("a"))->render.image.isNull());
     }
 
     // Three quick changes while a render runs: it skips its remaining glyphs, one more render

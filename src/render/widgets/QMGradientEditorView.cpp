@@ -1,5 +1,6 @@
 #include "render/widgets/QMGradientEditorView.h"
 
+#include "project/SettingStepNames.h"
 #include "render/GradientModel.h"
 #include "workspace/controls/Checkerboard.h"
 #include "render/widgets/ColorConversion.h"
@@ -138,7 +139,8 @@ void QMGradientEditorView::store(const Gradient& gradient, const QString& stepNa
     }
     if (m_pressed) {
         if (!m_pressStepOpen) {
-            stack.beginMacro(stepName);
+            // A move is named after the setting; adding and removing a stop have names of their own.
+            stack.beginMacro(stepName == m_key ? settingStepName(m_key) : stepName);
             m_pressStepOpen = true;
             m_pressStepIsMove = stepName == m_key;
         }

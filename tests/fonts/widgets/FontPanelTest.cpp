@@ -98,7 +98,7 @@ private Q_SLOTS:
                 continue;
             }
             QVERIFY2(stack.index() == steps + 1, name);
-            QCOMPARE(stack.undoText(), QStringLiteral("currentFontSize"));
+            QCOMPARE(stack.undoText(), QStringLiteral("Font Size"));
             stack.undo();
             QVERIFY2(currentFontSize(window) == c.from && currentFont(window).pointSize() == c.from, name);
         }
@@ -178,7 +178,7 @@ private Q_SLOTS:
         QCOMPARE(currentFont(window).postScriptName(), QStringLiteral("DejaVuSansCondensed"));
         QCOMPARE(currentFont(window).pointSize(), 48.0);
         QCOMPARE(stack.count(), 5);
-        QCOMPARE(stack.undoText(), QStringLiteral("currentFontSize"));
+        QCOMPARE(stack.undoText(), QStringLiteral("Font Size"));
 
         // Typing a size is one step however many keys it takes; an empty field stores nothing.
         QLineEdit* field = sizeField(dialog);

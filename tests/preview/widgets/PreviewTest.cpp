@@ -212,7 +212,7 @@ private Q_SLOTS:
         QTest::keyClick(view, Qt::Key_Up, Qt::ShiftModifier);
         QCOMPARE(v.glyph->adjustments.xOffsetDelta, 1.0);
         QCOMPARE(v.glyph->adjustments.yOffsetDelta, -10.0);
-        QCOMPARE(window->document().undoStack().undoText(), QStringLiteral("Change yOffsetDelta"));
+        QCOMPARE(window->document().undoStack().undoText(), QStringLiteral("Glyph Y Offset"));
         view->grab();
         QCOMPARE(view->textLayout().glyphs.at(1).imageRect.topLeft(), v.imageRect.topLeft() + QPoint(1, -10));
         window->document().undoStack().undo();

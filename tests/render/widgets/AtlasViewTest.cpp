@@ -212,7 +212,7 @@ private Q_SLOTS:
         QCOMPARE(a->box.height, 30.0);
         QCOMPARE(a->box.xAdvance, 20.0);
         QCOMPARE(a->placement.frame.size, (Size{20, 30}));
-        QCOMPARE(m_window->document().undoStack().undoText(), QStringLiteral("Change image"));
+        QCOMPARE(m_window->document().undoStack().undoText(), QStringLiteral("Glyph Picture"));
 
         const QString saved = dir.filePath(QStringLiteral("saved.LetterkilnProject"));
         QVERIFY(!m_window->document().saveAs(saved));
@@ -281,7 +281,7 @@ private Q_SLOTS:
         QCOMPARE(model.metricValueForCharacter(QStringLiteral("b"), QStringLiteral("xAdvanceDelta")).toDouble(), 0.0);
         QCOMPARE(recordFor(cache(), QStringLiteral("a"))->adjustments.xAdvanceDelta, 7.0);
         QCOMPARE(field->value(), 0.0);
-        QCOMPARE(m_window->document().undoStack().undoText(), QStringLiteral("Change xAdvanceDelta"));
+        QCOMPARE(m_window->document().undoStack().undoText(), QStringLiteral("Glyph Advance"));
     }
 
     void resettingAllMetricsAsksFirst()

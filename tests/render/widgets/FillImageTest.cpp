@@ -84,7 +84,7 @@ private Q_SLOTS:
         QVERIFY(drop(m_folder.filePath(QStringLiteral("tile.png"))));
         QVERIFY(storedPicture());
         QCOMPARE(storedPicture()->pixels().size(), QSize(10, 8));
-        QCOMPARE(m_window->actions().undo->text(), QStringLiteral("&Undo fillImage"));
+        QCOMPARE(m_window->actions().undo->text(), QStringLiteral("&Undo Fill Picture"));
 
         // A new scale makes a new tile from the user's picture, within the scale's own step.
         const int steps = m_window->document().undoStack().count();
@@ -100,7 +100,7 @@ private Q_SLOTS:
         QTest::mouseClick(m_well->clearButton(), Qt::LeftButton);
         QVERIFY(!model().modelDictionary().contains(QStringLiteral("fillImage")));
         QVERIFY(m_well->picture().isNull());
-        QCOMPARE(m_window->actions().undo->text(), QStringLiteral("&Undo fillImage"));
+        QCOMPARE(m_window->actions().undo->text(), QStringLiteral("&Undo Fill Picture"));
         QTest::keyClick(m_window, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(storedPicture()->pixels().size(), QSize(20, 16));
         // The well has the user's picture again, so another scale starts from it.

@@ -83,7 +83,7 @@ private Q_SLOTS:
         QCOMPARE(moved.stopAtIndex(0).color, kRed);
         QCOMPARE(m_editor->gradient(), moved);
         QCOMPARE(stack().count(), steps + 1);
-        QCOMPARE(undoText(), QStringLiteral("&Undo fillGradient"));
+        QCOMPARE(undoText(), QStringLiteral("&Undo Fill Gradient"));
 
         // Each change reached the dispatcher under the editor's key path, the last one the result.
         int reported = 0;

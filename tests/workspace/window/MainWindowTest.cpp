@@ -61,7 +61,7 @@ private Q_SLOTS:
         const QVariant red = QVariant::fromValue(Color{1, 0, 0, 1});
         document.model().setValue(QStringLiteral("fillColor"), red);
 
-        QCOMPARE(window->actions().undo->text(), QStringLiteral("&Undo fillColor"));
+        QCOMPARE(window->actions().undo->text(), QStringLiteral("&Undo Fill Color"));
         QVERIFY(window->actions().undo->isEnabled());
         QVERIFY(window->isWindowModified());
 
