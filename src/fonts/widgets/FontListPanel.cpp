@@ -5,9 +5,11 @@
 #include "fonts/widgets/FontPanel.h"
 #include "workspace/MyDocument.h"
 #include "workspace/controls/PanelHost.h"
+#include "workspace/controls/SettingControls.h"
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -58,7 +60,21 @@ FontListPanel::FontListPanel(MyDocument& document, PanelHost& host)
     m_typefaceMenu->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_typefaceMenu->setMinimumContentsLength(8);
     connect(m_typefaceMenu, &QComboBox::textActivated, &m_fonts, &DocumentFonts::setSelectedTypeface);
-    layout->addWidget(m_typefaceMenu);
+    // The size beside the face: the project's size in points, each change one step.
+    m_sizeField = new NumberField(document, QStringLiteral("currentFontSize"), NumberField::Kind::Count,
+                                  DocumentFonts::kMaxStepSize);
+    m_sizeField->setSuffix(tr(" pt"));
+    m_sizeField->setToolTip(tr("The font size in points"));
+    m_sizeField->setCheck([](double size) {
+        return size < DocumentFonts::kMinStepSize
+            ? tr("A font size is from %1 to %2 points.").arg(DocumentFonts::kMinStepSize).arg(DocumentFonts::kMaxStepSize)
+            : QString();
+    });
+    connect(m_sizeField, &NumberField::refused, this, [this](const QString& reason) { m_host.showAlert(tr("Font Size"), reason); });
+    auto* face = new QHBoxLayout;
+    face->addWidget(m_typefaceMenu, 1);
+    face->addWidget(m_sizeField);
+    layout->addLayout(face);
 
     connect(&m_fonts, &DocumentFonts::selectedFontChanged, this, &FontListPanel::showSelectedFont);
     connect(&m_fonts, &DocumentFonts::selectedTypefaceChanged, this, &FontListPanel::showSelectedTypeface);

@@ -1,6 +1,6 @@
 #pragma once
 // The font list panel: every family of the catalogue, sorted by name, with a search field and
-// the faces of the chosen family. Choosing a family makes it the project font at the project's
+// the faces of the chosen family and the project's font size. Choosing a family makes it the project font at the project's
 // size, choosing a face converts the project font to that face, and a change of the project font
 // made anywhere else selects its family and face here. The panel also carries out "Load Font...".
 
@@ -18,6 +18,7 @@ class FontListModel;
 class PanelHost;
 class MyDocument;
 class FontCatalogueEntry;
+class NumberField;
 
 class FontListPanel : public QWidget {
     Q_OBJECT
@@ -28,6 +29,7 @@ public:
     QLineEdit* searchField() const { return m_searchField; }
     QTableView* tableView() const { return m_tableView; }
     QComboBox* typefaceMenu() const { return m_typefaceMenu; }
+    NumberField* sizeField() const { return m_sizeField; }
     FontListModel* fontListModel() const { return m_model; }
 
     // Asks for a ttf or otf file in a sheet and opens it.
@@ -49,6 +51,7 @@ private:
     QLineEdit* m_searchField = nullptr;
     QTableView* m_tableView = nullptr;
     QComboBox* m_typefaceMenu = nullptr;
+    NumberField* m_sizeField = nullptr;
     // Set while the list follows the project font, so that following is not taken for a choice.
     bool m_following = false;
 };

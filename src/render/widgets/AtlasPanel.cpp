@@ -1,6 +1,7 @@
 #include "render/widgets/AtlasPanel.h"
 
 #include "generator/SettingLimits.h"
+#include "platform/FontService.h"
 #include "project/SettingCatalogue.h"
 #include "render/widgets/QMColorWell.h"
 #include "workspace/DocumentGlyphCache.h"
@@ -64,21 +65,55 @@ AtlasPanel::AtlasPanel(MyDocument& document, QWidget* parent)
     QCheckBox* gpos = settingCheckBox(document, settingKey::gposKerning, tr("Kerning from GPOS"));
     gpos->setToolTip(tr("Also read pair kerning from the font's GPOS table, where many fonts keep it."));
     metrics.addRow(gpos);
+    // Added to every glyph's numbers on export and in the preview; the glyph images stay.
+    metrics.addRow(tr("Advance, all glyphs"), new NumberField(document, settingKey::fontXAdvanceDelta,
+                                                             NumberField::Kind::SignedCount, settingLimits::kMaxLength));
+    metrics.addRow(tr("X offset, all glyphs"), new NumberField(document, settingKey::fontXOffsetDelta,
+                                                              NumberField::Kind::SignedCount, settingLimits::kMaxLength));
+    metrics.addRow(tr("Y offset, all glyphs"), new NumberField(document, settingKey::fontYOffsetDelta,
+                                                              NumberField::Kind::SignedCount, settingLimits::kMaxLength));
     layout->addWidget(metrics.widget());
+
+    ToolSection missing(tr("Missing Glyphs"), this);
+    QCheckBox* substitute = settingCheckBox(document, settingKey::substituteGlyphs, tr("Substitute missing glyphs"));
+    substitute->setToolTip(tr("A character the font lacks is drawn from another font that has it."));
+    missing.addRow(substitute);
+    m_manualSubstitution =
+        settingCheckBox(document, settingKey::manualFontSubstitution, tr("Always from one font:"));
+    missing.addRow(m_manualSubstitution);
+    m_substitutionFont = settingTextMenu(document, settingKey::subFontTitle, FontService::availableFontFamilies());
+    missing.addRow(tr("Font"), m_substitutionFont);
+    layout->addWidget(missing.widget());
+
+    ToolSection view(tr("Atlas View"), this);
+    view.addRow(settingCheckBox(document, settingKey::showAllBounds, tr("Show every glyph's bounds")));
+    view.addRow(settingCheckBox(document, settingKey::showSubstitutedGlyphs, tr("Mark substituted glyphs")));
+    layout->addWidget(view.widget());
     layout->addStretch(1);
 
-    // The kerning pairs are read when the cache is filled; the setting is no observed key.
+    // Keys no reaction observes: the kerning pairs are read when the cache is filled, and the
+    // substitution font is chosen there.
     connect(&document.model(), &Model::valueChanged, this, [this](const QString& key) {
-        if (key == settingKey::gposKerning && m_document.documentLoaded())
+        if ((key == settingKey::gposKerning || key == settingKey::manualFontSubstitution) && m_document.documentLoaded())
             m_document.glyphCache().updateGlyphCache();
     });
     followSetting(this, document, settingKey::autoSizeTextureAtlas, [this] { showSizing(); });
     followSetting(this, document, settingKey::fixedWidthGlyphs, [this] { showSizing(); });
+    followSetting(this, document, settingKey::substituteGlyphs, [this] { showSubstitution(); });
+    followSetting(this, document, settingKey::manualFontSubstitution, [this] { showSubstitution(); });
 }
 
 void AtlasPanel::addReadout(QWidget* readout)
 {
     m_readouts->addWidget(readout);
+}
+
+void AtlasPanel::showSubstitution()
+{
+    const SettingsDictionary& settings = m_document.model().modelDictionary();
+    const bool substituting = settings.boolValueForKey(settingKey::substituteGlyphs);
+    m_manualSubstitution->setEnabled(substituting);
+    m_substitutionFont->setEnabled(substituting && settings.boolValueForKey(settingKey::manualFontSubstitution));
 }
 
 void AtlasPanel::showSizing()

@@ -1,6 +1,7 @@
 #pragma once
 // The atlas tool panel: the settings that shape the atlas and the glyph images in it (padding,
-// spacing, background, anti-aliasing, sizing) and the flags that decide what the metrics count.
+// spacing, background, anti-aliasing, sizing), the flags that decide what the metrics count and
+// the deltas added to every glyph, where missing glyphs come from, and what the atlas view marks.
 
 #include <QWidget>
 
@@ -21,12 +22,15 @@ public:
 
 private:
     void showSizing();
+    void showSubstitution();
 
     MyDocument& m_document;
     QVBoxLayout* m_readouts;
     QWidget* m_sizeFields = nullptr;
     QWidget* m_growthSwitch = nullptr;
     QWidget* m_fixedWidthField = nullptr;
+    QWidget* m_manualSubstitution = nullptr;
+    QWidget* m_substitutionFont = nullptr;
 };
 
 } // namespace lk

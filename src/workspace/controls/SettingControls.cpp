@@ -83,6 +83,29 @@ QComboBox* settingComboBox(MyDocument& document, const QString& key, const QStri
     return box;
 }
 
+QComboBox* settingTextMenu(MyDocument& document, const QString& key, const QStringList& items, QWidget* parent)
+{
+    auto* box = new SettingComboBox(parent);
+    box->setObjectName(key);
+    const auto show = [box, &document, key, items] {
+        const QSignalBlocker quiet(box);
+        const QString value = document.model().modelDictionary().stringForKey(key);
+        box->clear();
+        if (!value.isEmpty() && !items.contains(value))
+            box->addItem(value);
+        box->addItems(items);
+        box->setCurrentIndex(value.isEmpty() ? -1 : box->findText(value));
+    };
+    followSetting(box, document, key, show);
+    QObject::connect(box, &QComboBox::textActivated, box, [&document, key, show](const QString& text) {
+        if (document.isViewingMode())
+            show();
+        else if (document.model().modelDictionary().stringForKey(key) != text)
+            document.model().setValue(key, text);
+    });
+    return box;
+}
+
 NumberField::NumberField(MyDocument& document, QString settingKey, Kind kind, double maximum, QWidget* parent)
     : QDoubleSpinBox(parent)
     , m_document(document)

@@ -23,6 +23,11 @@ QCheckBox* settingCheckBox(MyDocument& document, const QString& key, const QStri
 // must not change settings on its way.
 QComboBox* settingComboBox(MyDocument& document, const QString& key, const QStringList& items,
                            QWidget* parent = nullptr);
+// A pop-up menu for a text setting whose value is the chosen item's text (a font family). A
+// stored text that is no item shows as an item of its own at the top, so that nothing is changed
+// by merely showing it.
+QComboBox* settingTextMenu(MyDocument& document, const QString& key, const QStringList& items,
+                           QWidget* parent = nullptr);
 
 // A number field. The arrow keys step it (Shift for the larger step) and each step is stored at
 // once; steps made one after another are one undo step. Typed text is stored when editing ends;

@@ -1,5 +1,6 @@
 // Every control of the style and atlas panels edits its own setting through the Model, one undo
-// step each; number fields step with the arrow keys and refuse text that is no number.
+// step each with a name in words; number fields step with the arrow keys and refuse text that is
+// no number.
 #include "render/widgets/StyleFixture.h"
 
 #include "render/widgets/QMColorWell.h"
@@ -12,6 +13,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSet>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -47,7 +49,11 @@ private:
             menu->setFocus();
             const bool last = menu->currentIndex() == menu->count() - 1;
             QTest::keyClick(menu, last ? Qt::Key_Up : Qt::Key_Down);
-            QCOMPARE(model().modelDictionary().intValueForKey(key), before.intValueForKey(key) + (last ? -1 : 1));
+            // A menu of names stores the name, the others the item's index.
+            if (before.value(key).typeId() == QMetaType::QString)
+                QCOMPARE(model().modelDictionary().stringForKey(key), menu->currentText());
+            else
+                QCOMPARE(model().modelDictionary().intValueForKey(key), before.intValueForKey(key) + (last ? -1 : 1));
         } else if (auto* field = qobject_cast<NumberField*>(control)) {
             field->setFocus();
             QTest::keyClick(field, Qt::Key_Up);
@@ -64,7 +70,11 @@ private:
             QFAIL(qPrintable(QStringLiteral("no way to operate ") + key));
         }
         QCOMPARE(stack().count(), steps + 1);
-        QCOMPARE(stack().undoText(), key);
+        // The Edit menu shows words, never the key: "Undo Outline Width".
+        const QString name = stack().undoText();
+        QVERIFY2(name != key && name.at(0).isUpper() && !name.contains(QLatin1Char('_'))
+                     && !QRegularExpression(QStringLiteral("[a-z][A-Z]")).match(name).hasMatch(),
+                 qPrintable(key + QStringLiteral(": ") + name));
         // Nothing but the control's own setting moved.
         SettingsDictionary after = model().modelDictionary();
         if (before.contains(key))
@@ -101,8 +111,13 @@ private Q_SLOTS:
              {QStringLiteral("outlineFillType"), qint64(1)},
              {QStringLiteral("outline"), true},
              {QStringLiteral("autoSizeTextureAtlas"), false},
-             {QStringLiteral("fixedWidthGlyphs"), true}},
-            {{QStringLiteral("fillType"), qint64(2)}},
+             {QStringLiteral("fixedWidthGlyphs"), true},
+             {QStringLiteral("substituteGlyphs"), true},
+             {QStringLiteral("manualFontSubstitution"), true}},
+            // The substitution font's menu once its switch has been worked (which turned it off).
+            {{QStringLiteral("fillType"), qint64(2)},
+             {QStringLiteral("substituteGlyphs"), true},
+             {QStringLiteral("manualFontSubstitution"), true}},
             {{QStringLiteral("fillType"), qint64(0)},
              {QStringLiteral("outlineFillType"), qint64(0)},
              {QStringLiteral("autoSizeTextureAtlas"), true}},
@@ -151,7 +166,9 @@ private Q_SLOTS:
                                 "textureAtlasBackgroundColor", "textureAntiAliasing", "nonTransparentGlyphs",
                                 "autoSizeTextureAtlas", "npotTexture", "textureAtlasViewSize_width",
                                 "textureAtlasViewSize_height", "fixedWidthGlyphs", "glyphFixedWidth",
-                                "adjustPaddingMetrics", "outlineAdjustsMetrics", "gposKerning"})
+                                "adjustPaddingMetrics", "outlineAdjustsMetrics", "gposKerning", "fontXAdvanceDelta",
+                                "fontXOffsetDelta", "fontYOffsetDelta", "substituteGlyphs", "manualFontSubstitution",
+                                "subFontTitle", "showAllBounds", "showSubstitutedGlyphs"})
             QVERIFY2(worked.contains(QString::fromLatin1(key)), key);
     }
 
