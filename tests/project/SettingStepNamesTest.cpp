@@ -1,4 +1,4 @@
-#include "project/ProjectFile.h"
+#include "project/SettingCatalogue.h"
 #include "project/SettingStepNames.h"
 
 #include <QRegularExpression>
@@ -13,13 +13,11 @@ bool readsAsWords(const QString& name, const QString& key)
         && !QRegularExpression(QStringLiteral("[a-z][A-Z]")).match(name).hasMatch();
 }
 
-TEST(SettingStepNames, EverySettingOfTheDefaultProjectHasANameInWords)
+TEST(SettingStepNames, EverySettingHasANameInWords)
 {
-    const lk::ProjectReadResult read = lk::readProjectFile(QStringLiteral(LETTERKILN_SOURCE_DIR "/resources/defaultFont.LetterkilnProject"));
-    ASSERT_TRUE(read.settings);
-    ASSERT_GT(read.settings->map().size(), 40);
-    for (auto it = read.settings->map().begin(); it != read.settings->map().end(); ++it)
-        EXPECT_TRUE(readsAsWords(lk::settingStepName(it.key()), it.key())) << qPrintable(it.key());
+    ASSERT_GT(lk::settingCatalogue().size(), 60u);
+    for (const lk::SettingEntry& entry : lk::settingCatalogue())
+        EXPECT_TRUE(readsAsWords(lk::settingStepName(entry.key), entry.key)) << entry.key.data();
 }
 
 TEST(SettingStepNames, NamesOfTheMenusExamplesAndOfKeysWithoutOne)

@@ -5,6 +5,7 @@
 #include "fonts/widgets/FontPanel.h"
 #include "workspace/MyDocument.h"
 #include "workspace/controls/PanelHost.h"
+#include "project/SettingCatalogue.h"
 #include "workspace/controls/SettingControls.h"
 
 #include <QComboBox>
@@ -61,7 +62,7 @@ FontListPanel::FontListPanel(MyDocument& document, PanelHost& host)
     m_typefaceMenu->setMinimumContentsLength(8);
     connect(m_typefaceMenu, &QComboBox::textActivated, &m_fonts, &DocumentFonts::setSelectedTypeface);
     // The size beside the face: the project's size in points, each change one step.
-    m_sizeField = new NumberField(document, QStringLiteral("currentFontSize"), NumberField::Kind::Count,
+    m_sizeField = new NumberField(document, settingKey::currentFontSize, NumberField::Kind::Count,
                                   DocumentFonts::kMaxStepSize);
     m_sizeField->setSuffix(tr(" pt"));
     m_sizeField->setToolTip(tr("The font size in points"));

@@ -6,6 +6,7 @@
 #include "fonts/FontListModel.h"
 #include "fonts/widgets/FontListPanel.h"
 #include "fonts/IncludedGlyphsChange.h"
+#include "project/SettingCatalogue.h"
 #include "project/ProjectFile.h"
 #include "workspace/controls/SegmentControl.h"
 
@@ -328,7 +329,7 @@ private Q_SLOTS:
         QCOMPARE(saved.settings->stringForKey(QStringLiteral("currentFontName")), QStringLiteral("Nowhere Grotesk"));
         QVERIFY(written.contains("\"postScriptName\": \"NowhereGrotesk\""));
         QCOMPARE(saved.settings->intValueForKey(QStringLiteral("currentFontSize")), 32);
-        const std::vector<QMIncludedGlyph> records = includedGlyphsFromVariant(saved.settings->value(includedGlyphsArrayKey()));
+        const std::vector<QMIncludedGlyph> records = includedGlyphsFromVariant(saved.settings->value(settingKey::includedGlyphsArray));
         QCOMPARE(test::characters(records), QStringLiteral("ab"));
         for (const QMIncludedGlyph& record : records)
             QCOMPARE(record.font.family, QStringLiteral("Nowhere Grotesk"));
