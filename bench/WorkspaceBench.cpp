@@ -158,7 +158,7 @@ void BM_ResetAllGlyphMetricsRepertoire32(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         for (const DocumentGlyphCache::Record& record : cache.glyphArray())
-            cache.setGlyphMetric(record->character, QStringLiteral("xAdvanceDelta"), 2.0);
+            cache.setGlyphMetric(record->source.character, QStringLiteral("xAdvanceDelta"), 2.0);
         open.runUntilIdle();
         state.ResumeTiming();
         cache.resetAllGlyphMetrics();
