@@ -7,7 +7,8 @@
 // does not give is left out; a pair whose glyph the reader does not know has first or second null.
 //   node read-engines.js <reader> <file>
 // Readers: bmfont-text, bmfont-xml, bmfont-binary (the parse-bmfont modules), bmfont-json (the
-// JSON load-bmfont and the web text renderers take: parse-bmfont's own shape), pixi-text,
+// JSON the web text renderers take: parse-bmfont's own shape), load-bmfont-json (load-bmfont
+// itself reading the file, as the web text renderers load a JSON font), pixi-text,
 // pixi-xml (PixiJS 8's own parsers), phaser-xml (Phaser 3's own parser; Phaser loads XML only).
 'use strict';
 const fs = require('fs');
@@ -39,6 +40,8 @@ function fromParseBMFont(font) {
                      yoffset: c.yoffset, xadvance: c.xadvance }))
       .sort(byId),
     kernings: font.kernings.map((k) => ({ first: k.first, second: k.second, amount: k.amount })).sort(byPair),
+    distanceField: font.distanceField
+      ? { type: font.distanceField.fieldType, range: font.distanceField.distanceRange } : undefined,
   };
 }
 
@@ -63,6 +66,7 @@ function fromPixi(font) {
                                yoffset: c.yOffset, xadvance: c.xAdvance, letter }))
       .sort(byId),
     kernings: kernings.sort(byPair),
+    distanceField: font.distanceField ?? undefined,
   };
 }
 
@@ -114,7 +118,18 @@ const readers = {
   },
 };
 
+// load-bmfont reads a file asynchronously and hands the parsed font to its callback.
+function loadBMFont(file) {
+  return new Promise((resolve, reject) =>
+    load('load-bmfont')(file, (error, font) => (error ? reject(error) : resolve(fromParseBMFont(font)))));
+}
+
 const [kind, file] = process.argv.slice(2);
+if (kind === 'load-bmfont-json') {
+  loadBMFont(file).then((font) => process.stdout.write(JSON.stringify(font) + '\n'),
+    (error) => { process.stderr.write(String(error) + '\n'); process.exit(1); });
+  return;
+}
 if (!readers[kind] || !file) {
   process.stderr.write(`usage: node read-engines.js ${Object.keys(readers).join('|')} <file>\n`);
   process.exit(2);
