@@ -1,5 +1,6 @@
 # The user manual as HTML pages beside the program's other resources: docs/manual/*.md and
-# the reference pages they point to (docs/cli.md, docs/project-file.md), with docs/images.
+# the reference pages they point to (docs/cli.md, docs/project-file.md, docs/distance-fields.md),
+# with docs/images.
 # The pages keep the folder layout of docs/, so a link or picture that works in the source
 # tree works in the build tree and once installed. The man page is compressed as man expects.
 find_program(LETTERKILN_CMARK cmark-gfm REQUIRED)
@@ -10,7 +11,7 @@ file(GLOB manual_pages CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/docs ${CMA
 file(GLOB manual_images CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/docs ${CMAKE_SOURCE_DIR}/docs/images/*.png)
 
 set(manual_files)
-foreach(page ${manual_pages} cli.md project-file.md)
+foreach(page ${manual_pages} cli.md project-file.md distance-fields.md)
   string(REGEX REPLACE "\\.md$" ".html" html ${page})
   add_custom_command(OUTPUT ${manual_output}/${html}
     COMMAND ${CMAKE_COMMAND} -DCMARK=${LETTERKILN_CMARK} -DINPUT=${CMAKE_SOURCE_DIR}/docs/${page}
