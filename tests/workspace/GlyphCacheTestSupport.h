@@ -3,6 +3,7 @@
 
 #include "workspace/DocumentGlyphCache.h"
 #include "workspace/MyDocument.h"
+#include "workspace/WorkspaceTestSupport.h"
 
 #include <QString>
 #include <QTest>
@@ -17,6 +18,9 @@ inline std::unique_ptr<MyDocument> openLoaded(const QString& path)
     auto document = std::make_unique<MyDocument>();
     if (!path.isEmpty() && document->readFromFile(path))
         return nullptr;
+    // The fill stores the new characters' metrics in the project, which a slow run would otherwise
+    // save into the bundled project and the fixtures while other tests read them.
+    holdAutosave(*document);
     document->windowDidLoad();
     return document;
 }
