@@ -8,6 +8,7 @@
 #include "platform/WorkerPool.h"
 #include "project/ExportTypes.h"
 #include "project/SettingCatalogue.h"
+#include "project/UnreadSettings.h"
 
 #include <QSet>
 #include <algorithm>
@@ -103,6 +104,17 @@ void refuseHalfCharacters(const SettingsDictionary& settings)
         return;
     if (const std::optional<QString> refusal = loneSurrogateRefusal(settings.stringForKey(settingKey::includedGlyphs)))
         printAndRefuse(*refusal);
+}
+
+// A picture the project holds but that does not decode would leave every glyph it fills, or the
+// glyph it stands for, empty while the run seemed to succeed.
+void refuseUndecodablePictures(const SettingsDictionary& settings)
+{
+    static const QString kPicture = QStringLiteral(" (Image)");
+    for (const QString& name : unreadSettingNames(settings)) {
+        if (name.endsWith(kPicture))
+            printAndRefuse(QStringLiteral("The project's picture %1 cannot be decoded\n").arg(name.chopped(kPicture.size())));
+    }
 }
 
 void refuseGlyphSetsBeyondTheLimit(const SettingsDictionary& settings)
@@ -232,6 +244,7 @@ GlyphGenerator::GlyphGenerator(const SettingsDictionary& projectDictionary)
     if (const std::optional<QString> problem = distanceFieldSettingsProblem(projectDictionary))
         printAndRefuse(*problem + QLatin1Char('\n'));
     readDistanceFieldSettings(projectDictionary);
+    refuseUndecodablePictures(projectDictionary);
     refuseGlyphSetsBeyondTheLimit(projectDictionary);
     refuseHalfCharacters(projectDictionary);
     buildGlyphSet(projectDictionary);

@@ -30,6 +30,15 @@ QByteArray Image::pngData(int compressionLevel) const
 
 static Image decode(QIODevice* device, const QByteArray& format)
 {
+    // Qt refuses on its own any picture whose decoded bytes pass its allocation limit (128 MB by
+    // default: a 5800 x 5800 picture), where projects hold pictures of up to kMaxDecodedPixels. Its
+    // limit is raised once to what that many pixels take in the widest format its readers decode
+    // into (16-bit RGBA), so that the pixel limit is the one that decides.
+    static const bool allocationLimitRaised = [] {
+        QImageReader::setAllocationLimit(int(Image::kMaxDecodedPixels * 8 / (1024 * 1024)));
+        return true;
+    }();
+    Q_UNUSED(allocationLimitRaised);
     QImageReader reader(device, format);
     reader.setAutoTransform(false);
     const QSize size = reader.size();

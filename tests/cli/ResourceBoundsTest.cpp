@@ -6,6 +6,7 @@
 // child's peak memory as the kernel counts it (wait4's ru_maxrss), and leave the files of an
 // earlier run whole.
 
+#include "cli/PngFixtures.h"
 #include "platform/FontFileFixtures.h"
 
 #include <QDir>
@@ -112,34 +113,11 @@ QByteArray projectWith(const std::vector<std::pair<QString, QByteArray>>& values
     return text + "\n}\n";
 }
 
-void appendBigEndian32(QByteArray& bytes, quint32 value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        bytes += char(value >> shift);
-}
-
-void appendChunk(QByteArray& png, const char* type, const QByteArray& data)
-{
-    appendBigEndian32(png, quint32(data.size()));
-    const QByteArray typed = QByteArray(type) + data;
-    png += typed;
-    appendBigEndian32(png, quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size()))));
-}
-
 // A 1-bit grey PNG of `side` x `side` blank pixels: a few kilobytes that decode to side * side * 4
 // bytes.
 QByteArray blankPng(int side)
 {
-    QByteArray header;
-    appendBigEndian32(header, quint32(side));
-    appendBigEndian32(header, quint32(side));
-    header += QByteArray("\x01\x00\x00\x00\x00", 5); // 1 bit, grey, deflate, no filter, not interlaced
-    const QByteArray rows(qsizetype(side) * (1 + (side + 7) / 8), '\0');
-    QByteArray png("\x89PNG\r\n\x1a\n", 8);
-    appendChunk(png, "IHDR", header);
-    appendChunk(png, "IDAT", qCompress(rows, 9).mid(4)); // without Qt's length prefix: a zlib stream
-    appendChunk(png, "IEND", QByteArray());
-    return png;
+    return test::squarePng(side, 1, 0, QByteArray(qsizetype(side) * (1 + (side + 7) / 8), '\0'));
 }
 
 QByteArray pictureBomb()
