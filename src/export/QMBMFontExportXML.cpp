@@ -1,5 +1,7 @@
 #include "export/QMBMFontExportXML.h"
 
+#include "platform/ApplicationInfo.h"
+
 #include "export/ControlFileOutput.h"
 #include "export/NumberFormat.h"
 
@@ -107,7 +109,8 @@ std::optional<ExportError> QMBMFontExportXML::exportWithAttributes(const ExportR
     QXmlStreamWriter xml(&document);
     xml.setAutoFormatting(true);
     xml.writeStartDocument(QStringLiteral("1.0"));
-    xml.writeComment(QStringLiteral("Created using Letterkiln - https://letterkiln.app"));
+    // The one address the program gives everywhere: About, the command line's notice, this comment.
+    xml.writeComment(QStringLiteral("Created using Letterkiln - ") + makerWebAddress());
     xml.writeStartElement(QStringLiteral("font"));
     writeInfo(xml, record);
     writeCommon(xml, record);
