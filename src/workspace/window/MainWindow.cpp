@@ -141,16 +141,19 @@ QWidget* MainWindow::buildRightColumn(const WindowPanels& panels)
             [this] { toolSegmentChanged(m_toolPanelSegmentControl); });
     layout->addWidget(m_toolPanelSegmentControl, 0, Qt::AlignHCenter);
 
+    // Each panel scrolls on its own: a long style panel scrolled down must not leave the short
+    // glyph panel shown from the same height.
     m_toolPanels = new QStackedWidget;
-    m_toolPanels->insertWidget(StylePanel, panels.stylePanel);
-    m_toolPanels->insertWidget(GlyphPanel, panels.glyphPanel);
-    m_toolPanels->insertWidget(AtlasPanel, panels.atlasPanel);
-    m_toolScrollView = new QScrollArea;
-    m_toolScrollView->setObjectName(QStringLiteral("toolScrollView"));
-    m_toolScrollView->setWidgetResizable(true);
-    m_toolScrollView->setFrameShape(QFrame::NoFrame);
-    m_toolScrollView->setWidget(m_toolPanels);
-    layout->addWidget(m_toolScrollView, 1);
+    for (auto [index, panel] : {std::pair{StylePanel, panels.stylePanel}, std::pair{GlyphPanel, panels.glyphPanel},
+                                std::pair{AtlasPanel, panels.atlasPanel}}) {
+        auto* scroll = new QScrollArea;
+        scroll->setObjectName(panel->objectName() + QStringLiteral("Scroll"));
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidget(panel);
+        m_toolPanels->insertWidget(index, scroll);
+    }
+    layout->addWidget(m_toolPanels, 1);
     return m_rightPanel;
 }
 

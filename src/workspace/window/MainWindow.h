@@ -13,7 +13,6 @@
 
 class QSplitter;
 class QStackedWidget;
-class QScrollArea;
 class QMenu;
 class QScreen;
 class QToolBar;
@@ -151,7 +150,6 @@ private:
     QWidget* m_previewViewContainer = nullptr;
     QWidget* m_previewViewControlPanel = nullptr;
     QWidget* m_glyphSelectionContainer = nullptr;
-    QScrollArea* m_toolScrollView = nullptr;
     QStackedWidget* m_toolPanels = nullptr;
     MagnifyingScrollView* m_textureScrollView = nullptr;
     MagnifyingScrollView* m_previewScrollView = nullptr;

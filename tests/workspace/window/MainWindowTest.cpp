@@ -19,6 +19,8 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -150,6 +152,33 @@ private Q_SLOTS:
         QTest::mouseClick(tools->button(MainWindow::AtlasPanel), Qt::LeftButton);
         QCOMPARE(window->toolPanelShown(), int(MainWindow::AtlasPanel));
         QVERIFY(!tools->isSelected(MainWindow::StylePanel));
+    }
+
+    // Each tool panel scrolls over its own height: the style panel scrolled to its end leaves the
+    // glyph panel at its top, and each keeps its place when shown again.
+    void eachToolPanelScrollsOnItsOwn()
+    {
+        MainWindow* window = openFixture();
+        window->resize(1060, 600);
+        auto* style = window->findChild<QScrollArea*>(QStringLiteral("stylePanelScroll"));
+        auto* glyph = window->findChild<QScrollArea*>(QStringLiteral("glyphPanelScroll"));
+        QVERIFY(style && glyph);
+        QScrollBar* bar = style->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        // Pages down with clicks below the handle until the end.
+        for (int page = 0; page < 40 && bar->value() < bar->maximum(); ++page)
+            QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - bar->width() - 2));
+        QCOMPARE(bar->value(), bar->maximum());
+
+        QTest::mouseClick(window->toolPanelSegmentControl()->button(MainWindow::GlyphPanel), Qt::LeftButton);
+        QVERIFY(glyph->isVisible());
+        QCOMPARE(glyph->verticalScrollBar()->value(), 0);
+        QWidget* firstRow = glyph->widget()->findChild<QWidget*>(QStringLiteral("infoCharacter"));
+        QVERIFY(firstRow);
+        QVERIFY(glyph->viewport()->rect().contains(firstRow->mapTo(glyph->viewport(), QPoint(0, 0))));
+
+        QTest::mouseClick(window->toolPanelSegmentControl()->button(MainWindow::StylePanel), Qt::LeftButton);
+        QCOMPARE(bar->value(), bar->maximum());
     }
 
     void zoomCommandsAndTheZoomMenu()
