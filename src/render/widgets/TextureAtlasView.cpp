@@ -288,11 +288,16 @@ void TextureAtlasView::paintBox(QPainter& painter, const GlyphImageView& record,
     const double m = options.magnification;
     const double width = R.width();
     const double height = R.height();
-    // Opaque, so that the box shows over a transparent background too.
+    // Dark and light dashes, so that the box shows on any background: the inverted colour of a
+    // transparent background is white, which vanishes on the checkerboard's white squares.
     QPen pen(toQColor(options.background.inverted().withAlpha(1)), 0);
     pen.setCosmetic(true);
-    painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
+    const QColor under = pen.color().lightness() > 127 ? QColor(Qt::black) : QColor(Qt::white);
+    painter.setPen(QPen(under, 0));
+    painter.drawRect(R);
+    pen.setDashPattern({3, 3});
+    painter.setPen(pen);
     painter.drawRect(R);
 
     const double labelSize = std::min({0.25 * width, 0.25 * height, 24.0});

@@ -6,6 +6,7 @@
 #include "generator/GlyphGenerator.h"
 #include "platform/Image.h"
 #include "render/widgets/GlyphInfoPanel.h"
+#include "platform/Color.h"
 #include "render/widgets/TextureAtlasView.h"
 #include "workspace/window/DocumentActions.h"
 #include "workspace/DocumentGlyphCache.h"
@@ -179,6 +180,30 @@ private Q_SLOTS:
         QTest::mouseMove(m_view, QPoint(10, m_view->height() - 20));
         QTRY_COMPARE(m_view->mouseInEditorX(), 10);
         QCOMPARE(m_view->mouseInEditorY(), 20);
+    }
+
+    // The selected glyph's frame shows on any background: dark and light pixels along its edge,
+    // on the checkerboard of a transparent background and on white and black ones.
+    void theSelectedFrameShowsOnAnyBackground()
+    {
+        QVERIFY(openLetters());
+        QTest::mouseClick(m_view, Qt::LeftButton, {}, centreOf(QStringLiteral("b")));
+        QVERIFY(cache().selectedGlyph());
+        Model& model = m_window->document().model();
+        for (const Color& background : {Color{0, 0, 0, 0}, Color{1, 1, 1, 1}, Color{0, 0, 0, 1}}) {
+            model.setValue(QStringLiteral("textureAtlasBackgroundColor"), QVariant::fromValue(background));
+            const QImage shown = m_view->renderAtlas();
+            const QRect frame = m_view->widgetRectFromAtlas(cache().selectedGlyph()->placement.frame).toRect();
+            int dark = 0;
+            int light = 0;
+            for (int x = frame.left(); x < frame.right(); ++x) {
+                const int lightness = shown.pixelColor(x, frame.top()).lightness();
+                dark += lightness < 60 ? 1 : 0;
+                light += lightness > 195 ? 1 : 0;
+            }
+            QVERIFY2(dark > 2 && light > 2, qPrintable(QStringLiteral("background alpha %1: %2 dark, %3 light pixels")
+                                                          .arg(background.alpha).arg(dark).arg(light)));
+        }
     }
 
     void zoomCommandsAndSmartZoomMagnifyTheAtlas()
