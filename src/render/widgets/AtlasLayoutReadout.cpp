@@ -21,10 +21,12 @@ AtlasLayoutReadout::AtlasLayoutReadout(MyDocument& document, QWidget* parent)
     m_atlasSize->setObjectName(QStringLiteral("atlasSize"));
     size->addRow(tr("Atlas size:"), m_atlasSize);
     layout->addLayout(size);
+    // The warning comes and goes with the edits: its line is always there, empty while every glyph
+    // fits, so that the controls below never move under the pointer.
     m_warning = new QLabel;
     m_warning->setObjectName(QStringLiteral("atlasWarning"));
-    m_warning->setWordWrap(true);
     m_warning->setStyleSheet(QStringLiteral("color: #c0392b;"));
+    m_warning->setFixedHeight(m_warning->fontMetrics().height());
     layout->addWidget(m_warning);
     m_refusal = new QLabel;
     m_refusal->setObjectName(QStringLiteral("renderRefusal"));
@@ -45,7 +47,6 @@ void AtlasLayoutReadout::update()
     const Size size = cache.textureAtlasSize();
     m_atlasSize->setText(QStringLiteral("%1 x %2").arg(size.width, 0, 'f', 0).arg(size.height, 0, 'f', 0));
     m_warning->setText(cache.allGlyphsInBounds() ? QString() : tr("Glyphs exceed texture atlas bounds"));
-    m_warning->setVisible(!cache.allGlyphsInBounds());
     m_refusal->setText(cache.renderRefusal().value_or(QString()));
     m_refusal->setVisible(cache.renderRefusal().has_value());
 }

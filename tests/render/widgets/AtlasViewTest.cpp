@@ -357,6 +357,9 @@ private Q_SLOTS:
         auto* warning = m_window->findChild<QLabel*>(QStringLiteral("atlasWarning"));
         QVERIFY(size && warning);
         Model& model = m_window->document().model();
+        QTest::mouseClick(m_window->toolPanelSegmentControl()->button(MainWindow::AtlasPanel), Qt::LeftButton);
+        QWidget* padding = m_window->findChild<QWidget*>(QStringLiteral("glyphPadding"));
+        const QPoint fieldAt = padding->mapTo(m_window, QPoint(0, 0));
         model.setValue(QStringLiteral("autoSizeTextureAtlas"), false);
         model.setValue(QStringLiteral("textureAtlasViewSize_width"), qint64(16));
         model.setValue(QStringLiteral("textureAtlasViewSize_height"), qint64(16));
@@ -364,6 +367,9 @@ private Q_SLOTS:
         QCOMPARE(size->text(), QStringLiteral("16 x 16"));
         QVERIFY(!cache().allGlyphsInBounds());
         QCOMPARE(warning->text(), QStringLiteral("Glyphs exceed texture atlas bounds"));
+        // The warning takes a line of its own that was there before: nothing below it moved.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(padding->mapTo(m_window, QPoint(0, 0)), fieldAt);
         model.setValue(QStringLiteral("autoSizeTextureAtlas"), true);
         QVERIFY(waitUntilIdle(cache()));
         QVERIFY(cache().allGlyphsInBounds());
