@@ -21,6 +21,8 @@ struct Workload {
     int repertoireStep;
     // Kerning read from GPOS instead of the kern table.
     bool gposKerning = false;
+    // A distance field in place of the plain glyphs ("msdf", range 4); empty for none.
+    const char* distanceField = "";
 };
 
 QString charactersOf(const Workload& w)
@@ -40,6 +42,10 @@ void runGeneration(benchmark::State& state, const Workload& workload)
     settings.setBoolValue(workload.powerOfTwo, QStringLiteral("npotTexture"));
     if (workload.gposKerning)
         settings.setBoolValue(true, QStringLiteral("gposKerning"));
+    if (*workload.distanceField) {
+        settings.setValue(QStringLiteral("distanceFieldType"), QString::fromLatin1(workload.distanceField));
+        settings.setIntValue(4, QStringLiteral("distanceFieldRange"));
+    }
 
     qint64 glyphs = 0;
     resetPeakMemory();
@@ -72,6 +78,12 @@ void W2_RepertoireGposKerning(benchmark::State& state)
     runGeneration(state, Workload{32, false, kBinary, false, 1, true});
 }
 
+// W2 as an msdf atlas with range 4: the fields in place of the plain glyphs.
+void W2_RepertoireMsdf(benchmark::State& state)
+{
+    runGeneration(state, Workload{32, false, kBinary, false, 1, false, "msdf"});
+}
+
 // W3: the whole repertoire with W1's effects.
 void W3_StyledRepertoire(benchmark::State& state)
 {
@@ -97,6 +109,7 @@ void threadCounts(benchmark::internal::Benchmark* b)
 BENCHMARK(W1_StyledAscii)->Apply(threadCounts)->MinTime(2.0);
 BENCHMARK(W2_Repertoire)->Apply(threadCounts);
 BENCHMARK(W2_RepertoireGposKerning)->Apply(threadCounts);
+BENCHMARK(W2_RepertoireMsdf)->Apply(threadCounts);
 BENCHMARK(W3_StyledRepertoire)->Apply(threadCounts);
 BENCHMARK(W2_HalfRepertoire)->Apply(threadCounts);
 BENCHMARK(W2_Repertoire45pt)->Apply(threadCounts);
