@@ -30,10 +30,12 @@ QAction* addPanelCommand(QMenu* menu, const QString& text, const QKeySequence& s
     return action;
 }
 
-// Cut, copy, paste and select all go to the widget with the keyboard focus, when it has them.
+// Cut, copy, paste and select all go to the widget with the keyboard focus, when it has them; a
+// widget without the command (a scroll view) is left alone rather than asked for it.
 void sendToFocusWidget(const char* slot)
 {
-    if (QWidget* focus = QApplication::focusWidget())
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus->metaObject()->indexOfMethod(QByteArray(slot) + "()") >= 0)
         QMetaObject::invokeMethod(focus, slot);
 }
 
@@ -163,6 +165,8 @@ DocumentActions buildMenus(MainWindow& window)
     view->addSeparator();
     a.zoomActualSize = addCommand(view, MainWindow::tr("Actual &Size"), QKeySequence(Qt::CTRL | Qt::Key_0));
     a.zoomIn = addCommand(view, MainWindow::tr("Zoom &In"), QKeySequence::ZoomIn);
+    // Ctrl+= too: the + of most keyboards is the = key with Shift.
+    a.zoomIn->setShortcuts({QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
     a.zoomOut = addCommand(view, MainWindow::tr("Zoom &Out"), QKeySequence::ZoomOut);
     a.zoomToFit = addCommand(view, MainWindow::tr("Zoom to &Fit"), QKeySequence(Qt::CTRL | Qt::Key_9));
     QObject::connect(a.showAtlas, &QAction::triggered, w, [w] { w->showCentreView(MainWindow::AtlasView); });

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -196,6 +197,16 @@ private Q_SLOTS:
         // Out from 1.0 asks for -1.0; the view keeps its lower limit.
         QVERIFY(test::chooseMenuItem(window, window->actions().zoomOut));
         QCOMPARE(atlas->magnification(), MagnifyingScrollView::kMinimumMagnification);
+
+        // Ctrl+= zooms in as Ctrl++ does.
+        QVERIFY(test::chooseMenuItem(window, window->actions().zoomActualSize));
+        QTest::keyClick(window, Qt::Key_Equal, Qt::ControlModifier);
+        QCOMPARE(atlas->magnification(), 3.0);
+
+        // Select All with the atlas in focus has nothing to select, and asks nothing of it.
+        atlas->setFocus();
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("No such method")));
+        QVERIFY(test::chooseMenuItem(window, window->actions().selectAll));
 
         window->ZoomTo(7);
         QCOMPARE(atlas->magnification(), 2.0);
