@@ -39,17 +39,55 @@ constexpr int kCornerSamples = 16;
 // make a corner or a ridge of the distance within reach of the pixel.
 constexpr double kBendCosine = 0.985;
 
-// The share of the pixel at (x, y) whose points lie in the band, sample by sample.
-double sampledCoverage(const OutlineDistance& shape, int x, double top, double low, double high)
+// The windings of the sample rows of one bitmap row: every sampled pixel of the row shares them.
+std::vector<RowWinding> sampleRowWindings(const OutlineDistance& shape, double top)
 {
+    std::vector<RowWinding> rows;
+    rows.reserve(kCornerSamples);
+    for (int sy = 0; sy < kCornerSamples; ++sy)
+        rows.push_back(shape.rowWinding(top - (sy + 0.5) / kCornerSamples));
+    return rows;
+}
+
+// How far a sample's decision keeps from a bound before the bound alone decides it: far more
+// than the error of a solved nearest point, so a bound never decides otherwise than solving would.
+constexpr double kBoundMargin = 1e-9;
+
+// The share of the pixel at (x, y) whose points lie in the band, sample by sample. A point lies in
+// the band when a boundary point of the edge is within the band's reach on its side: `high` inside
+// the ink, `-low` outside it. Every sample is within half a diagonal of the pixel's centre, so
+// only the segments that come that much nearer the centre than the larger reach can answer, and a
+// segment's distance from a sample differs from its distance from the centre by at most the
+// sample's distance from the centre: most samples are decided by that bound without solving.
+double sampledCoverage(const OutlineDistance& shape, const std::vector<RowWinding>& rows, int x, double top,
+                       double low, double high, std::vector<std::pair<const EdgeSegment*, double>>& candidates)
+{
+    const Point centre{x + 0.5, top - 0.5};
+    shape.segmentsWithin(centre, std::max(high, -low) + M_SQRT1_2, candidates);
     int in = 0;
     for (int sy = 0; sy < kCornerSamples; ++sy) {
         const double y = top - (sy + 0.5) / kCornerSamples;
-        const RowWinding winding = shape.rowWinding(y);
+        const RowWinding& winding = rows[size_t(sy)];
         for (int sx = 0; sx < kCornerSamples; ++sx) {
             const Point p{x + (sx + 0.5) / kCornerSamples, y};
-            const double d = shape.signedDistance(p, winding.at(p.x) != 0);
-            in += d >= low && d <= high;
+            const double within = winding.at(p.x) != 0 ? high : -low;
+            if (within < 0)
+                continue;
+            const double dx = (sx + 0.5) / kCornerSamples - 0.5, dy = (sy + 0.5) / kCornerSamples - 0.5;
+            const double offset = std::sqrt(dx * dx + dy * dy);
+            for (const auto& [segment, fromCentre] : candidates) {
+                if (fromCentre - offset > within + kBoundMargin)
+                    continue;
+                if (!segment->mayBeInterior && fromCentre + offset < within - kBoundMargin) {
+                    ++in;
+                    break;
+                }
+                const NearestPoint n = segment->nearest(p);
+                if (n.distance <= within && (!segment->mayBeInterior || shape.isBoundaryPoint(*segment, n.t))) {
+                    ++in;
+                    break;
+                }
+            }
         }
     }
     return double(in) / (kCornerSamples * kCornerSamples);
@@ -75,20 +113,23 @@ QImage outlineBandCoverage(const BezierPath& outline, double bandWidth, OutlineB
     if (shape.isEmpty())
         return coverage;
 
+    struct Near {
+        double distance;
+        Point at;
+        bool atEnd;
+    };
+    std::vector<Near> near;
+    std::vector<std::pair<const EdgeSegment*, double>> candidates;
     for (int row = 0; row < height; ++row) {
         const double y = height - row - 0.5;
         const RowWinding winding = shape.rowWinding(y);
+        std::vector<RowWinding> sampleRows;
         uchar* line = coverage.scanLine(row);
         for (int x = 0; x < width; ++x) {
             const Point p{x + 0.5, y};
             // The nearest edge point, and whether another edge comes nearly as near from another
             // direction: then the band's sides are not straight across this pixel.
-            struct Near {
-                double distance;
-                Point at;
-                bool atEnd;
-            };
-            std::vector<Near> near;
+            near.clear();
             double nearest = reach;
             Point from;
             shape.forEachNearSegment(p, [&](const EdgeSegment& segment, const NearestPoint& n) {
@@ -119,11 +160,17 @@ QImage outlineBandCoverage(const BezierPath& outline, double bandWidth, OutlineB
             const bool inside = winding.at(p.x) != 0;
             const double d = inside ? nearest : -nearest;
             double covered;
-            const bool nearSide = std::fabs(d - low) < 1 || std::fabs(d - high) < 1;
+            // The signed distance changes by at most half a diagonal across the pixel: a pixel whose
+            // whole range lies on one side of both band sides is covered wholly or not at all,
+            // however the band bends, and the straight-across formula gives just that.
+            const bool nearSide = !(d - M_SQRT1_2 > low && d + M_SQRT1_2 < high) && !(d + M_SQRT1_2 < low)
+                                  && !(d - M_SQRT1_2 > high);
             if (!antialias) {
                 covered = d >= low && d <= high ? 1 : 0;
             } else if (bends && nearSide) {
-                covered = sampledCoverage(shape, x, y + 0.5, low, high);
+                if (sampleRows.empty())
+                    sampleRows = sampleRowWindings(shape, y + 0.5);
+                covered = sampledCoverage(shape, sampleRows, x, y + 0.5, low, high, candidates);
             } else if (nearest > 1e-9) {
                 // The signed distance grows along g: away from the edge inside, towards it outside.
                 const double sign = inside ? 1 : -1;

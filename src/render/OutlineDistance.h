@@ -56,6 +56,11 @@ public:
     // beyond it. `inside` is whether the point is inside (from a RowWinding of its row).
     double signedDistance(Point p, bool inside) const;
 
+    // The segments that come within `radius` of p (at most the reach less a pixel), whether or not
+    // that nearest point is on the boundary: what every point within a pixel of p needs to look at.
+    // Each comes with its distance from p.
+    void segmentsWithin(Point p, double radius, std::vector<std::pair<const EdgeSegment*, double>>& out) const;
+
     // Calls f(segment, nearest) for every segment that may lie within the reach of p and whose
     // nearest point to p is on the shape's boundary.
     template <typename F>
