@@ -56,24 +56,6 @@ std::optional<int> targetProblem(const QString& path)
     return std::nullopt;
 }
 
-// 0, or the errno of the first failure. A file-size limit shows as EFBIG here (SIGXFSZ is then
-// ignored) and a full disk as ENOSPC, possibly only when the file is closed.
-int writeAll(int fd, const QByteArray& bytes)
-{
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return written < 0 ? errno : ENOSPC;
-        data += written;
-        left -= written;
-    }
-    return 0;
-}
-
 // Holds an exclusive lock on a folder for its lifetime; concurrent commits into the folder wait.
 class FolderLock {
 public:
@@ -149,7 +131,7 @@ bool FileSet::write(const QString& path, const QByteArray& bytes, Place place, s
         fail(path, systemError(-fd), index);
         return false;
     }
-    int error = writeAll(fd, bytes);
+    int error = writeAllBytes(fd, bytes);
     if (::close(fd) != 0 && error == 0)
         error = errno;
     if (error != 0) {

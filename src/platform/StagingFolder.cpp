@@ -34,22 +34,6 @@ QString uniqueName(const char* ending)
         .arg(QLatin1String(ending));
 }
 
-int writeAll(int fd, const QByteArray& bytes)
-{
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return written < 0 ? errno : ENOSPC;
-        data += written;
-        left -= written;
-    }
-    return 0;
-}
-
 // Whether the process that made a file of ours is gone. Names without a process (of earlier
 // versions) count as gone; a process we may not signal is still there.
 bool ownerIsGone(const QString& name)
@@ -96,6 +80,22 @@ void finishRecord(const QDir& folder, const QString& recordPath)
 
 } // namespace
 
+int writeAllBytes(int fd, const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return written < 0 ? errno : ENOSPC;
+        data += written;
+        left -= written;
+    }
+    return 0;
+}
+
 int createStagingTemporary(const QString& folder, QString& path)
 {
     for (int attempt = 0; attempt < 64; ++attempt) {
@@ -119,7 +119,7 @@ int writeCommitRecord(const QString& folder, const std::vector<StagedRename>& re
     const int fd = createStagingTemporary(folder, temporary);
     if (fd < 0)
         return -fd;
-    int error = writeAll(fd, QJsonDocument(list).toJson(QJsonDocument::Compact));
+    int error = writeAllBytes(fd, QJsonDocument(list).toJson(QJsonDocument::Compact));
     if (::close(fd) != 0 && error == 0)
         error = errno;
     recordPath = folder + QLatin1Char('/') + uniqueName("commit");

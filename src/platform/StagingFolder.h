@@ -6,6 +6,7 @@
 // process is still running; a commit record ".letterkiln-<pid>-<random>.commit" lists the renames
 // of one commit, each a temporary file and its target relative to the folder.
 
+#include <QByteArray>
 #include <QString>
 #include <utility>
 #include <vector>
@@ -16,6 +17,10 @@ struct StagedRename {
     QString temporary;
     QString target;
 };
+
+// Writes all the bytes: 0, or the errno of the first failure. A file-size limit shows as EFBIG
+// (the program ignores SIGXFSZ) and a full disk as ENOSPC, possibly only when the file is closed.
+int writeAllBytes(int fd, const QByteArray& bytes);
 
 // A new file of this process in the folder, opened for writing: its descriptor, or -errno.
 int createStagingTemporary(const QString& folder, QString& path);
