@@ -253,21 +253,9 @@ void OutlineDistance::segmentsWithin(Point p, double radius,
                                      std::vector<std::pair<const EdgeSegment*, double>>& out) const
 {
     out.clear();
-    const int cell = cellOf(p);
-    if (cell < 0)
-        return;
-    for (int k = m_cellStart[size_t(cell)]; k < m_cellStart[size_t(cell) + 1]; ++k) {
-        const int index = m_cellSegments[size_t(k)];
-        const Rect& b = m_bounds[size_t(index)];
-        const double dx = std::max({b.minX() - p.x, p.x - b.maxX(), 0.0});
-        const double dy = std::max({b.minY() - p.y, p.y - b.maxY(), 0.0});
-        if (dx * dx + dy * dy > radius * radius)
-            continue;
-        const EdgeSegment& segment = m_segments[size_t(index)];
-        const double distance = segment.nearest(p).distance;
-        if (distance <= radius)
-            out.emplace_back(&segment, distance);
-    }
+    forEachSegmentWithin(p, radius, [&](const EdgeSegment& segment, const NearestPoint& nearest) {
+        out.emplace_back(&segment, nearest.distance);
+    });
 }
 
 double OutlineDistance::signedDistance(Point p, bool inside) const

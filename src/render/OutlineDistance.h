@@ -66,31 +66,39 @@ public:
     template <typename F>
     void forEachNearSegment(Point p, F&& f) const
     {
-        const int cell = cellOf(p);
-        if (cell < 0)
-            return;
-        for (int k = m_cellStart[size_t(cell)]; k < m_cellStart[size_t(cell) + 1]; ++k) {
-            const int index = m_cellSegments[size_t(k)];
-            const Rect& b = m_bounds[size_t(index)];
-            // The curve lies within its control points' bounds: beyond the reach of those, of it too.
-            const double dx = std::max({b.minX() - p.x, p.x - b.maxX(), 0.0});
-            const double dy = std::max({b.minY() - p.y, p.y - b.maxY(), 0.0});
-            if (dx * dx + dy * dy > m_reach * m_reach)
-                continue;
-            const EdgeSegment& segment = m_segments[size_t(index)];
-            const NearestPoint nearest = segment.nearest(p);
-            if (nearest.distance > m_reach)
-                continue;
-            if (segment.mayBeInterior && !isBoundaryPoint(segment, nearest.t))
-                continue;
-            f(segment, nearest);
-        }
+        forEachSegmentWithin(p, m_reach, [&](const EdgeSegment& segment, const NearestPoint& nearest) {
+            if (!segment.mayBeInterior || isBoundaryPoint(segment, nearest.t))
+                f(segment, nearest);
+        });
     }
 
     // The point of the segment at t separates ink from no ink.
     bool isBoundaryPoint(const EdgeSegment& segment, double t) const;
 
 private:
+    // Calls f(segment, nearest) for every segment of p's cell whose nearest point lies within
+    // radius (at most the reach) of p.
+    template <typename F>
+    void forEachSegmentWithin(Point p, double radius, F&& f) const
+    {
+        const int cell = cellOf(p);
+        if (cell < 0)
+            return;
+        for (int k = m_cellStart[size_t(cell)]; k < m_cellStart[size_t(cell) + 1]; ++k) {
+            const int index = m_cellSegments[size_t(k)];
+            const Rect& b = m_bounds[size_t(index)];
+            // The curve lies within its control points' bounds: beyond the radius of those, of it too.
+            const double dx = std::max({b.minX() - p.x, p.x - b.maxX(), 0.0});
+            const double dy = std::max({b.minY() - p.y, p.y - b.maxY(), 0.0});
+            if (dx * dx + dy * dy > radius * radius)
+                continue;
+            const EdgeSegment& segment = m_segments[size_t(index)];
+            const NearestPoint nearest = segment.nearest(p);
+            if (nearest.distance <= radius)
+                f(segment, nearest);
+        }
+    }
+
     void findInsideSides();
     void buildGrid();
     int cellOf(Point p) const;

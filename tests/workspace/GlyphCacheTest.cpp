@@ -38,10 +38,7 @@ class GlyphCacheTest : public QObject {
 private Q_SLOTS:
     void theAtlasIsTheCommandLinesAtlas_data()
     {
-        QTest::addColumn<QString>("project");
-        QTest::newRow("default project") << MyDocument::defaultProjectPath();
-        QTest::newRow("fixed atlas, gradient, non-transparent") << test::workspaceFixture(QStringLiteral("atlas-fixed.LetterkilnProject"));
-        QTest::newRow("grown atlas, no outline") << test::workspaceFixture(QStringLiteral("atlas-grown.LetterkilnProject"));
+        test::addAtlasComparisonProjects();
     }
 
     void theAtlasIsTheCommandLinesAtlas()
@@ -54,12 +51,8 @@ private Q_SLOTS:
 
         const ProjectReadResult read = readProjectFile(project);
         QVERIFY(read.settings);
-        GlyphGenerator generator(*read.settings);
-        generator.updateGlyphCache();
-        generator.generateGlyphs();
-        if (generator.autoSizeTextureAtlas)
-            generator.setTextureAtlasSizeToFit();
-        generator.layoutTextureAtlas();
+        const std::unique_ptr<GlyphGenerator> laidOut = test::laidOutGenerator(*read.settings);
+        GlyphGenerator& generator = *laidOut;
 
         QCOMPARE(cache.textureAtlasSize(), generator.textureAtlasSize);
         QCOMPARE(cache.glyphArray().size(), generator.glyphArray.size());

@@ -1,6 +1,8 @@
 #pragma once
-// Opening a document without a window, waiting for its glyph cache and finding its records.
+// Opening a document without a window, waiting for its glyph cache and finding its records, and
+// the command line's atlas to compare it with.
 
+#include "generator/GlyphGenerator.h"
 #include "workspace/DocumentGlyphCache.h"
 #include "workspace/MyDocument.h"
 #include "workspace/WorkspaceTestSupport.h"
@@ -23,6 +25,29 @@ inline std::unique_ptr<MyDocument> openLoaded(const QString& path)
     holdAutosave(*document);
     document->windowDidLoad();
     return document;
+}
+
+// The projects whose atlas the window and the command line are compared on, as rows of a
+// "project" column.
+inline void addAtlasComparisonProjects()
+{
+    QTest::addColumn<QString>("project");
+    QTest::newRow("default project") << MyDocument::defaultProjectPath();
+    QTest::newRow("fixed atlas, gradient, non-transparent") << workspaceFixture(QStringLiteral("atlas-fixed.LetterkilnProject"));
+    QTest::newRow("grown atlas, no outline") << workspaceFixture(QStringLiteral("atlas-grown.LetterkilnProject"));
+}
+
+// A generator that has made, rendered and laid out the glyphs of the settings, as a command-line
+// run has before it writes its files.
+inline std::unique_ptr<GlyphGenerator> laidOutGenerator(const SettingsDictionary& settings)
+{
+    auto generator = std::make_unique<GlyphGenerator>(settings);
+    generator->updateGlyphCache();
+    generator->generateGlyphs();
+    if (generator->autoSizeTextureAtlas)
+        generator->setTextureAtlasSizeToFit();
+    generator->layoutTextureAtlas();
+    return generator;
 }
 
 // True once the cache has nothing left to resolve, render or lay out.

@@ -46,12 +46,8 @@ private:
         const ProjectReadResult saved = readProjectData(document.dataOfType(), QStringLiteral("project"));
         if (!saved.settings)
             return false;
-        GlyphGenerator generator(deepCopyOfSettings(*saved.settings));
-        generator.updateGlyphCache();
-        generator.generateGlyphs();
-        if (generator.autoSizeTextureAtlas)
-            generator.setTextureAtlasSizeToFit();
-        generator.layoutTextureAtlas();
+        const std::unique_ptr<GlyphGenerator> laidOut = test::laidOutGenerator(deepCopyOfSettings(*saved.settings));
+        GlyphGenerator& generator = *laidOut;
 
         const DocumentGlyphCache::Records& shown = document.glyphCache().glyphArray();
         if (shown.size() != generator.glyphArray.size()) {

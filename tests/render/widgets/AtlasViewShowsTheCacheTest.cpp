@@ -23,10 +23,7 @@ class AtlasViewShowsTheCacheTest : public QObject {
 private Q_SLOTS:
     void theViewDrawsTheCommandLinesAtlas_data()
     {
-        QTest::addColumn<QString>("project");
-        QTest::newRow("default project") << MyDocument::defaultProjectPath();
-        QTest::newRow("fixed atlas, gradient, non-transparent") << test::workspaceFixture(QStringLiteral("atlas-fixed.LetterkilnProject"));
-        QTest::newRow("grown atlas, no outline") << test::workspaceFixture(QStringLiteral("atlas-grown.LetterkilnProject"));
+        test::addAtlasComparisonProjects();
     }
 
     void theViewDrawsTheCommandLinesAtlas()
@@ -38,12 +35,8 @@ private Q_SLOTS:
 
         const ProjectReadResult read = readProjectFile(project);
         QVERIFY(read.settings);
-        GlyphGenerator generator(*read.settings);
-        generator.updateGlyphCache();
-        generator.generateGlyphs();
-        if (generator.autoSizeTextureAtlas)
-            generator.setTextureAtlasSizeToFit();
-        generator.layoutTextureAtlas();
+        const std::unique_ptr<GlyphGenerator> laidOut = test::laidOutGenerator(*read.settings);
+        GlyphGenerator& generator = *laidOut;
 
         TextureAtlasView view(*document);
         const QImage shown = view.renderAtlas(TextureAtlasView::GlyphsOnly).convertToFormat(QImage::Format_ARGB32_Premultiplied);
