@@ -34,7 +34,8 @@ int pageCount(const ExportRecord& record)
 
 } // namespace
 
-QStringList enginePresetProblems(const EnginePreset& preset, const ExportRecord& record, int exportType)
+QStringList enginePresetProblems(const EnginePreset& preset, const ExportRecord& record, int exportType,
+                                 TransparentTexels texels)
 {
     QStringList problems;
     if (preset.checksNothing)
@@ -50,6 +51,10 @@ QStringList enginePresetProblems(const EnginePreset& preset, const ExportRecord&
     if (record.distanceField && !preset.readsDistanceFields)
         problems.append(QStringLiteral("%1: the page holds a %2 distance field, %1 draws it as a picture")
                             .arg(engine, record.distanceField->fieldType));
+    // Every engine of the presets blends the straight alpha of a PNG: premultiplied colours come
+    // out multiplied twice, darker at every edge.
+    if (texels == TransparentTexels::Premultiplied)
+        problems.append(QStringLiteral("%1: premultiplied colours, %1 reads straight alpha").arg(engine));
     if (preset.kerningNeedsBothCharacters && record.kerning) {
         std::set<char32_t> held;
         for (const ExportGlyphEntry& glyph : record.exportGlyphs)

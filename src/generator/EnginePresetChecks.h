@@ -4,13 +4,15 @@
 // only; they never change it.
 
 #include "export/ExportRecord.h"
+#include "generator/TransparentTexels.h"
 #include "project/EnginePreset.h"
 
 #include <QStringList>
 
 namespace lk {
 
-QStringList enginePresetProblems(const EnginePreset& preset, const ExportRecord& record, int exportType);
+QStringList enginePresetProblems(const EnginePreset& preset, const ExportRecord& record, int exportType,
+                                 TransparentTexels texels = TransparentTexels::Black);
 
 // The channel fields the preset asks for: every character found in all four channels of the page.
 void applyEnginePresetChannels(const EnginePreset& preset, ExportRecord& record);

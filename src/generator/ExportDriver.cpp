@@ -14,6 +14,7 @@
 #include "generator/GlyphGenerator.h"
 #include "generator/GlyphOrder.h"
 #include "generator/StandardOutput.h"
+#include "generator/TransparentTexels.h"
 #include "platform/DiagnosticLog.h"
 #include "platform/FileSet.h"
 #include "platform/Files.h"
@@ -88,15 +89,23 @@ void leaveOutCodesTheLayoutCannotHold(ExportRecord& record, int type)
                               .arg(characters));
 }
 
+// A distance field's page keeps its own colours, whatever the setting says.
+TransparentTexels pageTexels(const GlyphGenerator& generator)
+{
+    if (generator.renderAttributes.distanceFieldType != DistanceFieldType::None)
+        return TransparentTexels::Black;
+    return transparentTexelsNamed(generator.transparentTexels).value_or(TransparentTexels::Black);
+}
+
 // The preset's channel fields, then one warning per thing its engine cannot read. An unknown
 // preset exports as generic BMFont and says so.
-QStringList applyEnginePreset(const QString& name, ExportRecord& record, int type)
+QStringList applyEnginePreset(const QString& name, ExportRecord& record, int type, TransparentTexels texels)
 {
     QStringList warnings;
     if (!name.isEmpty()) {
         if (const EnginePreset* preset = enginePresetNamed(name)) {
             applyEnginePresetChannels(*preset, record);
-            warnings = enginePresetProblems(*preset, record, type);
+            warnings = enginePresetProblems(*preset, record, type, texels);
         } else {
             warnings.append(QStringLiteral("Unknown engine preset \"%1\": exported as generic BMFont").arg(name));
         }
@@ -161,9 +170,12 @@ bool addGlyphPictures(FileSet& files, const std::vector<GlyphImageView*>& glyphs
 
 QByteArray atlasPngData(const GlyphGenerator& generator, bool outline)
 {
-    // Straight: a distance field's colour must survive where its alpha is low.
-    return encodePng(generator.generateTextureAtlasWithOutline(outline), Image::kDefaultPngCompression,
-                     workerThreadCount());
+    // A distance field's page is straight already, its colour kept where its alpha is low; the
+    // outline picture shows the page as drawn.
+    QImage page = generator.generateTextureAtlasWithOutline(outline);
+    if (!outline && generator.renderAttributes.distanceFieldType == DistanceFieldType::None)
+        page = pageWithTransparentTexels(page, pageTexels(generator));
+    return encodePng(page, Image::kDefaultPngCompression, workerThreadCount());
 }
 
 struct AtlasPictures {
@@ -204,7 +216,7 @@ void GlyphGenerator::generateExportWithFileName(const QString& basePath)
     // The writer's own refusal (a character its format cannot hold) also keeps the earlier set.
     const auto stageControlFile = [&](ExportRecord record) {
         leaveOutCodesTheLayoutCannotHold(record, exportType);
-        exportWarnings = applyEnginePreset(enginePreset, record, exportType);
+        exportWarnings = applyEnginePreset(enginePreset, record, exportType, pageTexels(*this));
         record.files = &files;
         if (const std::optional<ExportError> error = writeControlFile(record, exportType); error && !files.failure())
             exportFailure = FileWriteFailure{*controlFileName, error->description}.line();

@@ -1,4 +1,5 @@
 #include "generator/GlyphGenerator.h"
+#include "generator/TransparentTexels.h"
 
 #include "generator/GlyphSet.h"
 #include "generator/SettingLimits.h"
@@ -277,6 +278,10 @@ void GlyphGenerator::generateGlyphOutput()
     if (!exportTypeInfo(exportType))
         printToStandardOutput(
             QStringLiteral("WARNING: Export type %1 is not one of 0 to 11; no control file is written\n").arg(exportType));
+    if (!transparentTexelsNamed(transparentTexels))
+        printToStandardOutput(QStringLiteral("WARNING: transparentTexels \"%1\" is not black, bleed or premultiplied; "
+                                             "the page is written as black\n")
+                                  .arg(transparentTexels));
     exportWithFileName(exportPath);
 }
 
@@ -291,6 +296,7 @@ void GlyphGenerator::readFlagsAndFontKeys(const SettingsDictionary& settings)
     npotTexture = settings.boolValueForKey(settingKey::npotTexture);
     exportKerningInfo = settings.boolValueForKey(settingKey::exportKerningInfo);
     enginePreset = settings.stringForKey(settingKey::enginePreset);
+    transparentTexels = settings.stringForKey(settingKey::transparentTexels);
     gposKerning = settings.boolValueForKey(settingKey::gposKerning);
 
     currentFont = settings.objectForKey<Font>(settingKey::currentFont).value_or(Font());

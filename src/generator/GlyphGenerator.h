@@ -178,6 +178,9 @@ public:
     int exportType = 0;
     // The stored name of the export configuration's engine preset; empty for none.
     QString enginePreset;
+    // How the page's colours are written where its alpha is low (TransparentTexels.h); empty
+    // or unknown is "black".
+    QString transparentTexels;
     // What the last export holds that the preset's engine cannot read, and an unknown preset,
     // one line each; printed as warnings too.
     QStringList exportWarnings;

@@ -79,6 +79,7 @@ const std::vector<SettingEntry>& settingCatalogue()
         {settingKey::exportType, SettingType::Integer, 0, 0, SettingReaction::Unobserved},
         {settingKey::exportKerningInfo, SettingType::Bool, 0, 0, SettingReaction::Unobserved},
         {settingKey::enginePreset, SettingType::Text, 0, 0, SettingReaction::Unobserved},
+        {settingKey::transparentTexels, SettingType::Text, 0, 0, SettingReaction::Unobserved},
         {settingKey::gposKerning, SettingType::Bool, 0, 0, SettingReaction::Unobserved},
         {settingKey::pngOutline, SettingType::Bool, 0, 0, SettingReaction::Unobserved},
         {settingKey::verbose, SettingType::Bool, 0, 0, SettingReaction::Unobserved},

@@ -81,6 +81,7 @@ inline constexpr QLatin1String exportPath{"exportPath"};
 inline constexpr QLatin1String exportType{"exportType"};
 inline constexpr QLatin1String exportKerningInfo{"exportKerningInfo"};
 inline constexpr QLatin1String enginePreset{"enginePreset"};
+inline constexpr QLatin1String transparentTexels{"transparentTexels"};
 inline constexpr QLatin1String gposKerning{"gposKerning"};
 inline constexpr QLatin1String pngOutline{"pngOutline"};
 inline constexpr QLatin1String verbose{"verbose"};

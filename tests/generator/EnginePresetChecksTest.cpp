@@ -78,6 +78,11 @@ TEST(EnginePresetChecks, eachCheckFiresWithOneLineNamingTheEngine)
         SCOPED_TRACE(c.line.toStdString());
         EXPECT_EQ(enginePresetProblems(preset(c.preset), c.record, c.type), QStringList{c.line});
     }
+    EXPECT_EQ(enginePresetProblems(preset("pixi"), plainRecord(), 1, TransparentTexels::Premultiplied),
+              QStringList{QStringLiteral("Pixi: premultiplied colours, Pixi reads straight alpha")});
+    EXPECT_EQ(enginePresetProblems(preset("pixi"), plainRecord(), 1, TransparentTexels::Bleed), QStringList());
+    EXPECT_EQ(enginePresetProblems(preset("generic"), plainRecord(), 1, TransparentTexels::Premultiplied),
+              QStringList());
 }
 
 TEST(EnginePresetChecks, enginesThatReadMoreRaiseNothingForIt)
