@@ -55,6 +55,7 @@ const FontCatalogueEntry::FaceFacts& FontCatalogueEntry::faceFacts() const
             facts.tableFont = facts.displayFont.withSize(kTablePointSize);
             facts.lineHeight = lineHeightOf(facts.tableFont);
             facts.displayLineHeight = lineHeightOf(facts.displayFont);
+            facts.hasColorGlyphs = facts.displayFont.hasColorGlyphs();
             if (const std::optional<QByteArray> kern = facts.displayFont.tableData("kern"))
                 facts.hasKerning = kernTableProbeHasKerning(*kern);
         }
@@ -66,6 +67,7 @@ const FontCatalogueEntry::FaceFacts& FontCatalogueEntry::faceFacts() const
 const Font& FontCatalogueEntry::displayFont() const { return faceFacts().displayFont; }
 const Font& FontCatalogueEntry::tableFont() const { return faceFacts().tableFont; }
 bool FontCatalogueEntry::hasKerning() const { return faceFacts().hasKerning; }
+bool FontCatalogueEntry::hasColorGlyphs() const { return faceFacts().hasColorGlyphs; }
 double FontCatalogueEntry::lineHeight() const { return faceFacts().lineHeight; }
 double FontCatalogueEntry::displayLineHeight() const { return faceFacts().displayLineHeight; }
 

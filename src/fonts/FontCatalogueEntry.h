@@ -43,6 +43,8 @@ public:
     const Font& tableFont() const;
     bool hasFont() const { return !displayFont().isNull(); }
     bool hasKerning() const;
+    // Some of the family's glyphs carry their own colours (emoji); the font list marks it.
+    bool hasColorGlyphs() const;
     // The family's regular face at another size (a new font, not the display font's face).
     Font fontAtSize(double pointSize) const { return m_source->fontWithFamily(family, pointSize); }
     // Reads the faces again, after a font file of this family was registered.
@@ -76,6 +78,7 @@ private:
         Font displayFont;
         Font tableFont;
         bool hasKerning = false;
+        bool hasColorGlyphs = false;
         double lineHeight = 0;
         double displayLineHeight = 0;
     };

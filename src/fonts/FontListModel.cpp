@@ -51,7 +51,7 @@ int FontListModel::rowCount(const QModelIndex& parent) const
 
 int FontListModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : 2;
+    return parent.isValid() ? 0 : 3;
 }
 
 FontCatalogueEntry* FontListModel::entryAt(int row) const
@@ -80,11 +80,13 @@ QVariant FontListModel::data(const QModelIndex& index, int role) const
             QMetaObject::invokeMethod(self, [self, entry] { self->dropEntryWithoutFont(entry); }, Qt::QueuedConnection);
             return {};
         }
+        if (index.column() == ColorColumn)
+            return entry->hasColorGlyphs() ? QStringLiteral("\u2713") : QString();
         return entry->hasKerning() ? QStringLiteral("\u2713") : QString();
     case Qt::ToolTipRole:
         return entry->typefaces().join(QStringLiteral(", "));
     case Qt::TextAlignmentRole:
-        return index.column() == KerningColumn ? int(Qt::AlignCenter) : QVariant();
+        return index.column() != FamilyColumn ? int(Qt::AlignCenter) : QVariant();
     case EntryRole:
         return QVariant::fromValue(static_cast<void*>(entry));
     default:
@@ -96,7 +98,11 @@ QVariant FontListModel::headerData(int section, Qt::Orientation orientation, int
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    return section == FamilyColumn ? tr("Family") : tr("Kerning");
+    switch (section) {
+    case FamilyColumn: return tr("Family");
+    case KerningColumn: return tr("Kerning");
+    default: return tr("Colour");
+    }
 }
 
 } // namespace lk

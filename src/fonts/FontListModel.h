@@ -15,7 +15,7 @@ class FontListModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    enum Column { FamilyColumn = 0, KerningColumn = 1 };
+    enum Column { FamilyColumn = 0, KerningColumn = 1, ColorColumn = 2 };
     static constexpr int EntryRole = Qt::UserRole + 1;
 
     explicit FontListModel(DocumentFonts& fonts, QObject* parent = nullptr);

@@ -415,6 +415,7 @@ void GlyphGenerator::readScaledSettings(const SettingsDictionary& settings)
     a.fill = flag(settingKey::fill);
     a.fillType = integer(settingKey::fillType);
     a.fillColor = color(settingKey::fillColor);
+    a.colorGlyphsAsShapes = flag(settingKey::colorGlyphsAsShapes);
     a.fillGradient = gradient(settingKey::fillGradient);
     a.fillImage = settings.objectForKey<Image>(settingKey::fillImage);
     if (a.fillImage && a.fillImage->isNull())

@@ -169,8 +169,17 @@ double Font::glyphAdvance(quint16 glyph) const
     FT_Fixed advance = 0;
     {
         auto guard = m_face->lock();
-        if (FT_Get_Advance(m_face->face(), glyph, kUnscaledLoad, &advance) != 0)
+        FT_Face face = m_face->face();
+        if (const int strike = m_face->info().colorStrike; strike >= 0) {
+            // A picture's advance is in the pixels of its strike, the face's unit; only its
+            // metrics are read, not the picture.
+            if (FT_Select_Size(face, strike) != 0
+                || FT_Load_Glyph(face, glyph, FT_LOAD_COLOR | FT_LOAD_BITMAP_METRICS_ONLY) != 0)
+                return 0;
+            advance = face->glyph->advance.x / 64;
+        } else if (FT_Get_Advance(face, glyph, kUnscaledLoad, &advance) != 0) {
             return 0;
+        }
     }
     return double(advance) * pointsPerUnit(*m_face, m_pointSize);
 }

@@ -7,6 +7,7 @@
 // read outlines and metrics up front and draw only from the extracted paths.
 
 #include "platform/BezierPath.h"
+#include "platform/ColorGlyph.h"
 #include "platform/Geometry.h"
 
 #include <QByteArray>
@@ -84,6 +85,12 @@ public:
         double advance = 0;
     };
     GlyphShape glyphShape(quint16 glyph) const;
+
+    // Whether some glyphs carry their own colours, and those colours for one glyph (null for a
+    // glyph without them). COLR version 0 layers come first; a face of colour pictures gives the
+    // picture of its strike.
+    bool hasColorGlyphs() const;
+    std::shared_ptr<const ColorGlyph> colorGlyph(quint16 glyph) const;
 
     // Raw bytes of an sfnt table, or nothing when the font has none.
     std::optional<QByteArray> tableData(const char tag[4]) const;

@@ -233,12 +233,16 @@ std::shared_ptr<FontFace> FontFace::openNew(const QString& absolutePath, int ind
     FT_Face face = openFreeTypeFace(absolutePath, index);
     if (!face)
         return nullptr;
-    // Without scalable outlines or a positive em size nothing could be measured or drawn.
-    if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) {
+    // Without scalable outlines or a positive em size nothing could be measured or drawn, except
+    // in a face of colour pictures (emoji), which is measured in the pixels of its strike.
+    const bool colorPictures = FT_HAS_COLOR(face) && FT_HAS_FIXED_SIZES(face) && face->num_fixed_sizes > 0;
+    if ((!FT_IS_SCALABLE(face) || face->units_per_EM == 0) && !colorPictures) {
         closeFreeTypeFace(face);
         return nullptr;
     }
-    return std::shared_ptr<FontFace>(new FontFace(face, absolutePath, index));
+    std::shared_ptr<FontFace> opened(new FontFace(face, absolutePath, index));
+    // A face of colour pictures whose strike could not be read has no unit to measure by.
+    return opened->info().unitsPerEm > 0 ? opened : nullptr;
 }
 
 FontFace::FaceCount FontFace::faceCountInFile(const QString& path)
@@ -259,17 +263,39 @@ FontFace::FontFace(FT_Face face, QString path, int index) : m_face(face), m_path
 
 FontFace::~FontFace() { closeFreeTypeFace(m_face); }
 
+void FontFace::readStrikeInfo()
+{
+    // The largest strike gives the sharpest pictures when they are scaled to the size asked.
+    int best = 0;
+    for (int i = 1; i < m_face->num_fixed_sizes; ++i) {
+        if (m_face->available_sizes[i].y_ppem > m_face->available_sizes[best].y_ppem)
+            best = i;
+    }
+    const int ppem = int((m_face->available_sizes[best].y_ppem + 32) >> 6);
+    if (ppem <= 0 || FT_Select_Size(m_face, best) != 0)
+        return; // unitsPerEm stays 0: open() refuses the face
+    m_info.colorStrike = best;
+    m_info.unitsPerEm = ppem;
+    const FT_Size_Metrics& metrics = m_face->size->metrics;
+    m_info.ascender = int(metrics.ascender >> 6);
+    m_info.descender = int(metrics.descender >> 6);
+    m_info.lineGap = std::max(0, int(metrics.height >> 6) - (m_info.ascender - m_info.descender));
+}
+
 void FontFace::readInfo()
 {
     auto guard = lock();
     Info& info = m_info;
     info.unitsPerEm = m_face->units_per_EM;
     info.glyphCount = int(std::clamp<FT_Long>(m_face->num_glyphs, 0, 0x10000));
+    info.colorGlyphs = FT_HAS_COLOR(m_face);
 
     // FreeType takes these from hhea, or from OS/2 where hhea leaves them empty.
     info.ascender = m_face->ascender;
     info.descender = m_face->descender;
     info.lineGap = std::max(0, int(m_face->height) - (info.ascender - info.descender));
+    if (!FT_IS_SCALABLE(m_face) || info.unitsPerEm == 0)
+        readStrikeInfo();
 
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(m_face, FT_SFNT_OS2));
     if (os2 && os2->version >= 2 && os2->version != 0xFFFF) {

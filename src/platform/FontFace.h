@@ -49,6 +49,11 @@ public:
         int capHeight = 0;
         bool italic = false;
         bool bold = false;
+        // The face has glyphs with colours of their own (colour layers or colour pictures).
+        bool colorGlyphs = false;
+        // A face of colour pictures without outlines: the strike its glyphs are read from, one of
+        // whose pixels is the face's unit (unitsPerEm is the strike's size). -1 for other faces.
+        int colorStrike = -1;
     };
     const Info& info() const { return m_info; }
 
@@ -61,6 +66,7 @@ private:
     // A new face for the absolute path, or null.
     static std::shared_ptr<FontFace> openNew(const QString& absolutePath, int index);
     void readInfo();
+    void readStrikeInfo();
 
     FT_Face m_face = nullptr;
     QString m_path;

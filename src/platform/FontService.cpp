@@ -107,7 +107,7 @@ public:
                 return records;
             FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FULLNAME, FC_POSTSCRIPT_NAME, FC_FILE,
                                                     FC_INDEX, FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_SPACING, FC_OUTLINE,
-                                                    FC_VARIABLE, static_cast<char*>(nullptr));
+                                                    FC_COLOR, FC_VARIABLE, static_cast<char*>(nullptr));
             FcFontSet* set = FcFontList(m_config, const_cast<FcPattern*>(filter), objects);
             FcObjectSetDestroy(objects);
             if (set) {
@@ -153,9 +153,11 @@ private:
 
     static void appendRecord(FcPattern* pattern, std::vector<FaceRecord>& records)
     {
-        // Bitmap-only faces cannot be drawn at any size; a variable font's own entry
-        // stands beside the entries of its named instances, which are what we list.
-        if (!patternBool(pattern, FC_OUTLINE, true) || patternBool(pattern, FC_VARIABLE, false))
+        // Bitmap-only faces cannot be drawn at any size, except colour pictures (emoji), which are
+        // scaled to the size asked; a variable font's own entry stands beside the entries of its
+        // named instances, which are what we list.
+        const bool drawable = patternBool(pattern, FC_OUTLINE, true) || patternBool(pattern, FC_COLOR, false);
+        if (!drawable || patternBool(pattern, FC_VARIABLE, false))
             return;
         FaceRecord r;
         r.file = patternStrings(pattern, FC_FILE).value(0);

@@ -45,6 +45,7 @@ const std::vector<SettingEntry>& settingCatalogue()
         {settingKey::fillImage, SettingType::Image, 0, 0, SettingReaction::Unobserved},
         {settingKey::fillImageScale, SettingType::Number, 0, 0, SettingReaction::Render},
         {settingKey::fillSmoothness, SettingType::WholeNumber, 0, kMaxFlatness, SettingReaction::Render},
+        {settingKey::colorGlyphsAsShapes, SettingType::Bool, 0, 0, SettingReaction::Render},
         {settingKey::outline, SettingType::Bool, 0, 0, SettingReaction::Render},
         {settingKey::outlineWidth, SettingType::Number, 0, kMaxLength, SettingReaction::Render},
         {settingKey::outlineStyle, SettingType::Integer, 0, 0, SettingReaction::Render},

@@ -47,6 +47,7 @@ inline constexpr QLatin1String fillAngle{"fillAngle"};
 inline constexpr QLatin1String fillImage{"fillImage"};
 inline constexpr QLatin1String fillImageScale{"fillImageScale"};
 inline constexpr QLatin1String fillSmoothness{"fillSmoothness"};
+inline constexpr QLatin1String colorGlyphsAsShapes{"colorGlyphsAsShapes"};
 inline constexpr QLatin1String outline{"outline"};
 inline constexpr QLatin1String outlineWidth{"outlineWidth"};
 inline constexpr QLatin1String outlineStyle{"outlineStyle"};

@@ -28,6 +28,14 @@ void GlyphImageView::updateGlyphInfo()
 void GlyphImageView::updateGlyphInfo(const Font& sameFace)
 {
     if (source.glyph != 0 && !adjustments.manualImage) {
+        source.colorGlyph = sameFace.hasColorGlyphs() ? sameFace.colorGlyph(source.glyph) : nullptr;
+        // A colour glyph is outlined, shadowed and measured by its shape: its layers together, or
+        // the opaque part of its picture, which has no outline of its own.
+        if (source.colorGlyph) {
+            setGlyphOutline(source.colorGlyph->shape, source.colorGlyph->shape.bounds(),
+                            sameFace.glyphAdvance(source.glyph));
+            return;
+        }
         Font::GlyphShape shape = sameFace.glyphShape(source.glyph);
         setGlyphOutline(std::move(shape.outline), shape.bounds, shape.advance);
         return;

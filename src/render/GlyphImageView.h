@@ -33,6 +33,8 @@ struct GlyphSource {
     Font currentFont;
     // The glyph comes from another font than the project's.
     bool substitute = false;
+    // The glyph's own colours, when its font gives it some; the outline below is then its shape.
+    std::shared_ptr<const ColorGlyph> colorGlyph;
     // The outline, moved so that its bounding box's rounded corner is the origin.
     BezierPath glyphPath;
     // The outline's bounds as the font gives them, its baseline and its unrounded left bearing.
@@ -168,6 +170,8 @@ private:
     void paintGlyph(const GlyphRenderAttributes& a);
     // The fill's anti-aliasing decides how an outside band meets the fill.
     void drawOutlineWithAttributes(const GlyphRenderAttributes& a, GraphicsContext& context, bool fillAntialiased);
+    // Paints the glyph's own colours where the fill would go, placed as the outline is.
+    void drawColorGlyph(const GlyphRenderAttributes& a, GraphicsContext& context);
     void drawInnerShadow(Shadow& shadow, Point offset, double blurRadius, const Color& color,
                          GraphicsContext& context, InsideShape where);
 };

@@ -133,7 +133,10 @@ void GlyphImageView::paintGlyph(const GlyphRenderAttributes& a)
         if (fillDrawn) {
             context.beginTransparencyLayer();
             context.setShouldAntialias(antialiasFill);
-            if (a.fillType == 0) {
+            if (source.colorGlyph && !a.colorGlyphsAsShapes) {
+                // The glyph's own colours stand in the fill's place: the fill does not recolour them.
+                drawColorGlyph(a, context);
+            } else if (a.fillType == 0) {
                 context.setFillColor(a.fillColor);
                 context.fillPath(render.currentGlyphPath);
             } else if (a.fillType == 1) {
@@ -157,6 +160,32 @@ void GlyphImageView::paintGlyph(const GlyphRenderAttributes& a)
     render.scratchImage = context.takeImage();
     render.clippedRect = bitmapRect;
     context.restoreGraphicsState();
+}
+
+void GlyphImageView::drawColorGlyph(const GlyphRenderAttributes& a, GraphicsContext& context)
+{
+    const ColorGlyph& colours = *source.colorGlyph;
+    // The shape was moved into the bitmap by translations only, and the colours go with it.
+    const Point from = colours.shape.bounds().origin, to = render.currentGlyphPath.bounds().origin;
+    const double dx = to.x - from.x, dy = to.y - from.y;
+    for (const ColorGlyphLayer& layer : colours.layers) {
+        BezierPath path = layer.path.translated(dx, dy);
+        path.setFlatness(a.fillSmoothness);
+        // A layer in the text's own colour takes the fill colour.
+        context.setFillColor(layer.color.value_or(a.fillColor));
+        context.fillPath(path);
+    }
+    if (!colours.bitmap.isNull()) {
+        const Rect placed(colours.bitmapRect.x() + dx, colours.bitmapRect.y() + dy, colours.bitmapRect.width(),
+                          colours.bitmapRect.height());
+        // The strike is scaled to the pixels it covers by averaging every source pixel a target
+        // pixel spans (Qt's smooth scaling does so when it shrinks), then placed at its fraction
+        // of a pixel; resampling the strike straight into place would skip source pixels.
+        const int width = std::max(1, int(std::lround(placed.width())));
+        const int height = std::max(1, int(std::lround(placed.height())));
+        const QImage scaled = colours.bitmap.pixels().scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        context.drawImage(Image(scaled, placed.size), placed, Rect());
+    }
 }
 
 void GlyphImageView::drawInnerShadow(Shadow& shadow, Point offset, double blurRadius, const Color& color,

@@ -33,6 +33,7 @@ GlyphRenderAttributes GlyphRenderAttributes::fromDictionary(const SettingsDictio
     a.fill = d.boolValueForKey(settingKey::fill);
     a.fillType = d.intValueForKey(settingKey::fillType);
     a.fillColor = colorForKey(d, settingKey::fillColor);
+    a.colorGlyphsAsShapes = d.boolValueForKey(settingKey::colorGlyphsAsShapes);
     a.fillGradient = d.objectForKey<Gradient>(settingKey::fillGradient);
     a.fillAngle = d.floatValueForKey(settingKey::fillAngle);
     a.fillImage = d.objectForKey<Image>(settingKey::fillImage);

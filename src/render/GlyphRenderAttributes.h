@@ -23,6 +23,8 @@ struct GlyphRenderAttributes {
     bool fill = false;
     qint64 fillType = 0; // 0 colour, 1 gradient, 2 image
     Color fillColor = Color::clear();
+    // Colour glyphs are filled as plain shapes instead of drawn in their own colours.
+    bool colorGlyphsAsShapes = false;
     std::optional<Gradient> fillGradient;
     float fillAngle = 0;
     std::optional<Image> fillImage; // absent when the picture holds no pixels

@@ -52,6 +52,7 @@ FontListPanel::FontListPanel(MyDocument& document, PanelHost& host)
     m_tableView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_tableView->horizontalHeader()->setSectionResizeMode(FontListModel::FamilyColumn, QHeaderView::Stretch);
     m_tableView->horizontalHeader()->setSectionResizeMode(FontListModel::KerningColumn, QHeaderView::ResizeToContents);
+    m_tableView->horizontalHeader()->setSectionResizeMode(FontListModel::ColorColumn, QHeaderView::ResizeToContents);
     connect(m_tableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &FontListPanel::listSelectionChanged);
     layout->addWidget(m_tableView, 1);

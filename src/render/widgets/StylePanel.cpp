@@ -42,6 +42,9 @@ QWidget* StylePanel::buildFillSection()
     ToolSection section(tr("Fill"), this);
     QWidget* fillSwitch = settingCheckBox(m_document, settingKey::fill, tr("Fill the glyphs"));
     section.addRow(fillSwitch);
+    // Glyphs with colours of their own (emoji) keep them unless the project asks for plain shapes;
+    // the choice sits under the fill's switch, as it decides what the fill paints.
+    section.addRow(settingCheckBox(m_document, settingKey::colorGlyphsAsShapes, tr("Colour glyphs as shapes")));
     section.addRow(tr("Kind"), settingComboBox(m_document, settingKey::fillType,
                                                {tr("Colour"), tr("Gradient"), tr("Picture")}));
 
@@ -74,6 +77,7 @@ QWidget* StylePanel::buildFillSection()
 
     section.addRow(tr("Smoothness"), new NumberField(m_document, settingKey::fillSmoothness,
                                                      NumberField::Kind::Count, settingLimits::kMaxFlatness));
+    // Glyphs with colours of their own (emoji) keep them unless the project asks for plain shapes.
 
     connect(m_fillImageView, &FillImageWell::pictureChanged, this, &StylePanel::fillImageChanged);
     connect(m_fillImageView, &FillImageWell::pictureRefused, this, [this](const QString& title, const QString& text) { m_host.showAlert(title, text); });

@@ -211,6 +211,51 @@ private Q_SLOTS:
         QCOMPARE(currentFont(o).postScriptName(), QStringLiteral("LiberationMono"));
     }
 
+    // The list marks the families whose glyphs carry their own colours, and the atlas keeps them.
+    void aColourFontIsMarkedAndItsGlyphsKeepTheirColours()
+    {
+        // Untitled, so that nothing this test does is saved over a fixture.
+        Opened o = open(true);
+        QVERIFY(o.panel);
+        QAbstractItemModel* list = o.panel->tableView()->model();
+        QCOMPARE(list->headerData(FontListModel::ColorColumn, Qt::Horizontal).toString(), QStringLiteral("Colour"));
+        QCOMPARE(list->index(rowOfFamily(o, QStringLiteral("DejaVu Sans")), FontListModel::ColorColumn).data().toString(),
+                 QString());
+        o.panel->loadFontFromURL(QStringLiteral(LETTERKILN_FIXTURE_DIR "/fonts/KilnLayers.ttf"));
+        QVERIFY(!shownAlert(o.window));
+        const int row = rowOfFamily(o, QStringLiteral("Kiln Layers"));
+        QVERIFY(row >= 0);
+        QCOMPARE(list->index(row, FontListModel::ColorColumn).data().toString(), QStringLiteral("\u2713"));
+
+        // The two-layer square, added by paste, renders red with a blue middle, whatever the fill.
+        DocumentFonts::of(o.window->document()).selectCharactersInString(QStringLiteral("\u25A0"));
+        MyDocument& document = o.window->document();
+        QTRY_VERIFY(test::glyphRecord(document, 0x25A0) && !test::glyphRecord(document, 0x25A0)->render.image.isNull()
+                    && test::glyphRecord(document, 0x25A0)->source.currentFont.familyName() == QStringLiteral("Kiln Layers"));
+        const auto middleOf = [&] {
+            const DocumentGlyphCache::Record record = test::glyphRecord(document, 0x25A0);
+            const Rect at = record->render.currentGlyphPath.bounds();
+            const QImage& pixels = record->render.image.pixels();
+            return QColor::fromRgba(pixels.pixel(int(at.x() + at.width() / 2), pixels.height() - 1 - int(at.y() + at.height() / 2)));
+        };
+        QCOMPARE(middleOf().blue(), 255);
+        QVERIFY(middleOf().red() < 10);
+        // As plain shapes, through the style panel's checkbox: the fill's colour, one undo step.
+        QCheckBox* plain = nullptr;
+        for (QCheckBox* box : o.window->findChildren<QCheckBox*>()) {
+            if (box->text() == QStringLiteral("Colour glyphs as shapes"))
+                plain = box;
+        }
+        QVERIFY(plain);
+        QVERIFY(!plain->isChecked());
+        plain->click();
+        QCOMPARE(o.model->valueForKey(QStringLiteral("colorGlyphsAsShapes")).toBool(), true);
+        const lk::Color fill = o.model->valueForKey(QStringLiteral("fillColor")).value<lk::Color>();
+        QTRY_COMPARE(middleOf().rgb(), QColor::fromRgbF(float(fill.red), float(fill.green), float(fill.blue)).rgb());
+        QTest::keyClick(o.window, Qt::Key_Z, Qt::ControlModifier);
+        QTRY_COMPARE(middleOf().blue(), 255);
+    }
+
     void aFileThatIsNotAFontRegistersNothing()
     {
         Opened o = open();

@@ -82,8 +82,8 @@ inline void doublePressCell(QAbstractItemView* view, int row, int column)
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
 }
 
-// The glyph record the document's cache holds for a code unit, or null.
-inline DocumentGlyphCache::Record glyphRecord(MyDocument& document, char16_t charId)
+// The glyph record the document's cache holds for a character, or null.
+inline DocumentGlyphCache::Record glyphRecord(MyDocument& document, char32_t charId)
 {
     for (const DocumentGlyphCache::Record& record : document.glyphCache().glyphArray()) {
         if (record->source.charID == charId)
