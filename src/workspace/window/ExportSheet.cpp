@@ -22,53 +22,19 @@ namespace lk {
 
 namespace {
 
-// The type column picks one of the eleven export types by its name.
-class ExportTypeDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
-    {
-        auto* menu = new QComboBox(parent);
-        for (const ExportTypeInfo& type : kExportTypes)
-            menu->addItem(QString::fromLatin1(type.token), type.value);
-        // A choice is a whole edit: commit it at once rather than when the editor loses focus.
-        connect(menu, &QComboBox::activated, this, [this, menu] {
-            Q_EMIT const_cast<ExportTypeDelegate*>(this)->commitData(menu);
-            Q_EMIT const_cast<ExportTypeDelegate*>(this)->closeEditor(menu);
-        });
-        return menu;
-    }
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
-    {
-        auto* menu = static_cast<QComboBox*>(editor);
-        menu->setCurrentIndex(menu->findData(index.data(Qt::EditRole)));
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
-    {
-        model->setData(index, static_cast<QComboBox*>(editor)->currentData(), Qt::EditRole);
-    }
-};
-
-// Relative sizes are fractions of the project's size; the validation names the range.
-// The engine column picks a preset by its title, or none.
-class EnginePresetDelegate : public QStyledItemDelegate {
+// A column whose value is picked from a menu; the menu's item data are the values.
+class MenuDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
         auto* menu = new QComboBox(parent);
-        menu->addItem(tr("None"), QString());
-        for (const EnginePreset& preset : kEnginePresets)
-            menu->addItem(QString::fromUtf8(preset.title), QString::fromLatin1(preset.name));
-        // An unknown stored name stays choosable, so that opening the menu changes nothing.
-        const QString stored = index.data(Qt::EditRole).toString();
-        if (menu->findData(stored) < 0)
-            menu->addItem(enginePresetTitle(stored), stored);
+        fillMenu(*menu, index);
+        // A choice is a whole edit: commit it at once rather than when the editor loses focus.
         connect(menu, &QComboBox::activated, this, [this, menu] {
-            Q_EMIT const_cast<EnginePresetDelegate*>(this)->commitData(menu);
-            Q_EMIT const_cast<EnginePresetDelegate*>(this)->closeEditor(menu);
+            Q_EMIT const_cast<MenuDelegate*>(this)->commitData(menu);
+            Q_EMIT const_cast<MenuDelegate*>(this)->closeEditor(menu);
         });
         return menu;
     }
@@ -81,8 +47,43 @@ public:
     {
         model->setData(index, static_cast<QComboBox*>(editor)->currentData(), Qt::EditRole);
     }
+
+protected:
+    virtual void fillMenu(QComboBox& menu, const QModelIndex& index) const = 0;
 };
 
+// The type column picks one of the export types by its name.
+class ExportTypeDelegate : public MenuDelegate {
+public:
+    using MenuDelegate::MenuDelegate;
+
+protected:
+    void fillMenu(QComboBox& menu, const QModelIndex&) const override
+    {
+        for (const ExportTypeInfo& type : kExportTypes)
+            menu.addItem(QString::fromLatin1(type.token), type.value);
+    }
+};
+
+// The engine column picks a preset by its title, or none.
+class EnginePresetDelegate : public MenuDelegate {
+public:
+    using MenuDelegate::MenuDelegate;
+
+protected:
+    void fillMenu(QComboBox& menu, const QModelIndex& index) const override
+    {
+        menu.addItem(tr("None"), QString());
+        for (const EnginePreset& preset : kEnginePresets)
+            menu.addItem(QString::fromUtf8(preset.title), QString::fromLatin1(preset.name));
+        // An unknown stored name stays choosable, so that opening the menu changes nothing.
+        const QString stored = index.data(Qt::EditRole).toString();
+        if (menu.findData(stored) < 0)
+            menu.addItem(enginePresetTitle(stored), stored);
+    }
+};
+
+// Relative sizes are fractions of the project's size; the validation names the range.
 class RelativeSizeDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
