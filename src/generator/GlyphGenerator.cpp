@@ -2,6 +2,7 @@
 #include "generator/TransparentTexels.h"
 
 #include "generator/GlyphSet.h"
+#include "project/HintingSetting.h"
 #include "generator/SettingLimits.h"
 #include "generator/StandardOutput.h"
 #include "platform/FontService.h"
@@ -239,6 +240,8 @@ GlyphBitmapRoom GlyphGenerator::glyphBitmapRoom() const
 GlyphGenerator::GlyphGenerator(const SettingsDictionary& projectDictionary)
 {
     readFlagsAndFontKeys(projectDictionary);
+    if (const std::optional<QString> problem = hintingSettingProblem(projectDictionary))
+        printAndRefuse(*problem + QLatin1Char('\n'));
     checkFontPresence();
     deriveGenerationSize(projectDictionary);
     readScaledSettings(projectDictionary);
@@ -303,6 +306,7 @@ void GlyphGenerator::readFlagsAndFontKeys(const SettingsDictionary& settings)
     const double pointSize = numberInRange(currentFont.pointSize(), settingKey::currentFont);
     if (!currentFont.isNull() && pointSize != currentFont.pointSize())
         currentFont = currentFont.withSize(pointSize);
+    currentFont = currentFont.withHinting(projectHinting(settings));
     currentFontName = settings.stringForKey(settingKey::currentFontName);
     currentFontSize = intSettingInRange(settings, settingKey::currentFontSize);
     // A font the machine lacks reads as the null font, which keeps no size of its own; it stands
@@ -453,7 +457,8 @@ void GlyphGenerator::readScaledSettings(const SettingsDictionary& settings)
         a.innerShadowColor = color(settingKey::innerShadowColor);
     }
 
-    a.textureAntiAliasing = flag(settingKey::textureAntiAliasing);
+    // Mono hinting fits outlines for pixels fully on or off, so they are drawn without smoothing.
+    a.textureAntiAliasing = flag(settingKey::textureAntiAliasing) && currentFont.hinting() != Hinting::Mono;
     a.textureAtlasBackgroundColor = color(settingKey::textureAtlasBackgroundColor);
     a.nonTransparentGlyphs = flag(settingKey::nonTransparentGlyphs);
     fixedWidthGlyphs = flag(settingKey::fixedWidthGlyphs);

@@ -138,7 +138,8 @@ GlyphGenerator::ResolvedGlyph GlyphGenerator::resolveIncludedGlyph(const QMInclu
     Font byFullName = FontService::fontWithName(substitution.displayName(), substitution.pointSize());
     if (byFullName.isNull() || byFullName.glyphIndexForCharacter(record.charId) != substituted)
         byFullName = substitution;
-    return ResolvedGlyph{substituted, byFullName, true};
+    // A substitute glyph is fitted to the grid as the project's own glyphs are.
+    return ResolvedGlyph{substituted, byFullName.withHinting(currentFont.hinting()), true};
 }
 
 } // namespace lk

@@ -5,6 +5,7 @@
 #include "platform/FontOutline.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include FT_ADVANCES_H
@@ -35,6 +36,34 @@ bool loadUnscaledOutline(FT_Face face, quint16 glyph)
     return FT_Load_Glyph(face, glyph, kUnscaledLoad) == 0 && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE;
 }
 
+FT_Int32 hintedLoadFlags(Hinting hinting)
+{
+    // Embedded bitmaps are left out: every effect is drawn from the outline.
+    switch (hinting) {
+    case Hinting::Light:
+        return FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT;
+    case Hinting::Mono:
+        return FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO;
+    case Hinting::Full:
+    case Hinting::None:
+        break;
+    }
+    return FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL;
+}
+
+// Loads a glyph's outline hinted at the point size, in 26.6 pixels; false when the size is one
+// FreeType cannot hint at or the glyph has no outline. The size is set on every load because the
+// face is shared by fonts of every size; unscaled loads ignore it.
+bool loadHintedOutline(FT_Face face, quint16 glyph, double pointSize, Hinting hinting)
+{
+    const double size26Dot6 = std::round(pointSize * 64);
+    if (!(size26Dot6 >= 1 && size26Dot6 <= double(0xFFFF) * 64))
+        return false;
+    return FT_Set_Char_Size(face, 0, FT_F26Dot6(size26Dot6), 72, 72) == 0
+        && FT_Load_Glyph(face, glyph, hintedLoadFlags(hinting)) == 0
+        && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE;
+}
+
 } // namespace
 
 Font::Font(std::shared_ptr<FontFace> face, double pointSize) : m_face(std::move(face)), m_pointSize(pointSize) {}
@@ -50,6 +79,14 @@ Font Font::withSize(double pointSize) const
 {
     Font font(m_face, pointSize);
     font.m_unresolved = m_unresolved;
+    font.m_hinting = m_hinting;
+    return font;
+}
+
+Font Font::withHinting(Hinting hinting) const
+{
+    Font font = *this;
+    font.m_hinting = hinting;
     return font;
 }
 
@@ -58,7 +95,7 @@ Font Font::withFaceOfItsOwn() const
     if (!m_face)
         return *this;
     std::shared_ptr<FontFace> own = FontFace::openUnshared(m_face->filePath(), m_face->faceIndex());
-    return own ? Font(std::move(own), m_pointSize) : *this;
+    return own ? Font(std::move(own), m_pointSize).withHinting(m_hinting) : *this;
 }
 
 QString Font::filePath() const { return m_face ? m_face->filePath() : QString(); }
@@ -121,15 +158,23 @@ Font::GlyphShape Font::glyphShape(quint16 glyph) const
     if (glyph >= glyphCount())
         return shape;
 
-    const double scale = pointsPerUnit(*m_face, m_pointSize);
+    double scale = pointsPerUnit(*m_face, m_pointSize);
     auto guard = m_face->lock();
     FT_Face face = m_face->face();
-    // Asked first: where the font keeps no separate advances, FreeType loads the glyph for it.
-    FT_Fixed advance = 0;
-    if (FT_Get_Advance(face, glyph, kUnscaledLoad, &advance) == 0)
-        shape.advance = double(advance) * scale;
-    if (!loadUnscaledOutline(face, glyph))
-        return shape;
+    if (m_hinting != Hinting::None && loadHintedOutline(face, glyph, m_pointSize, m_hinting)) {
+        // Light hinting moves nothing sideways, so its advance stays the exact one; the other
+        // modes round advances to whole pixels, as the fitted outlines expect.
+        shape.advance = m_hinting == Hinting::Light ? double(face->glyph->linearHoriAdvance) / 65536.0
+                                                    : double(face->glyph->advance.x) / 64.0;
+        scale = 1.0 / 64.0;
+    } else {
+        // Asked first: where the font keeps no separate advances, FreeType loads the glyph for it.
+        FT_Fixed advance = 0;
+        if (FT_Get_Advance(face, glyph, kUnscaledLoad, &advance) == 0)
+            shape.advance = double(advance) * scale;
+        if (!loadUnscaledOutline(face, glyph))
+            return shape;
+    }
     const FT_Outline& loaded = face->glyph->outline;
     FT_BBox box;
     if (loaded.n_points != 0 && FT_Outline_Get_BBox(&face->glyph->outline, &box) == 0) {
@@ -148,6 +193,8 @@ Rect Font::glyphBoundingRect(quint16 glyph) const
 {
     if (!m_face || glyph >= glyphCount())
         return Rect();
+    if (m_hinting != Hinting::None)
+        return glyphShape(glyph).bounds;
     const double scale = pointsPerUnit(*m_face, m_pointSize);
     FT_BBox box;
     {
@@ -166,6 +213,8 @@ double Font::glyphAdvance(quint16 glyph) const
 {
     if (!m_face || glyph >= glyphCount())
         return 0;
+    if (m_hinting != Hinting::None)
+        return glyphShape(glyph).advance;
     FT_Fixed advance = 0;
     {
         auto guard = m_face->lock();
@@ -210,7 +259,7 @@ bool Font::operator==(const Font& other) const
         || (m_face && other.m_face
             && (m_face == other.m_face
                 || (m_face->filePath() == other.m_face->filePath() && m_face->faceIndex() == other.m_face->faceIndex())));
-    return sameFace && m_pointSize == other.m_pointSize;
+    return sameFace && m_pointSize == other.m_pointSize && m_hinting == other.m_hinting;
 }
 
 } // namespace lk

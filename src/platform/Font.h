@@ -1,6 +1,7 @@
 #pragma once
 // A font face at a point size. One point is one pixel. Metrics are in points,
-// outlines are unhinted and in points with the glyph origin at (0, 0), y up.
+// outlines are in points with the glyph origin at (0, 0), y up: exact (unhinted) by
+// default, or fitted to the pixel grid by FreeType's hinting at the font's size.
 //
 // A Font is a cheap value: copies share one opened face. FreeType faces are not
 // thread-safe, so every call into the face takes the face's lock; renderers
@@ -20,6 +21,14 @@
 namespace lk {
 
 class FontFace; // the opened FreeType face, shared between copies
+
+// How glyph outlines are fitted to the pixel grid before they are drawn.
+enum class Hinting {
+    None,  // the exact outline
+    Light, // fitted vertically only (FreeType's light target); advances stay exact
+    Full,  // the font's own instructions, or FreeType's auto-hinter where it has none
+    Mono,  // fitted for drawing with every pixel fully on or off
+};
 
 class Font {
 public:
@@ -41,6 +50,9 @@ public:
     double pointSize() const { return m_pointSize; }
     // The same face at another size.
     Font withSize(double pointSize) const;
+    Hinting hinting() const { return m_hinting; }
+    // The same face and size with outlines, bounds and advances fitted as `hinting` asks.
+    Font withHinting(Hinting hinting) const;
     // The same face at the same size, opened once more for the calling thread alone (its calls
     // take no lock another thread holds); this font itself when it cannot be opened again.
     Font withFaceOfItsOwn() const;
@@ -76,7 +88,7 @@ public:
     BezierPath glyphOutline(quint16 glyph) const;
     // Tight bounds of the outline in points; the zero rectangle for an empty outline.
     Rect glyphBoundingRect(quint16 glyph) const;
-    // Horizontal advance in points.
+    // Horizontal advance in points; whole points where full or mono hinting rounds it.
     double glyphAdvance(quint16 glyph) const;
     // The three above from one load of the glyph.
     struct GlyphShape {
@@ -95,7 +107,7 @@ public:
     // Raw bytes of an sfnt table, or nothing when the font has none.
     std::optional<QByteArray> tableData(const char tag[4]) const;
 
-    // Same face (file and index) at the same size.
+    // Same face (file and index) at the same size and hinting.
     bool operator==(const Font& other) const;
     bool operator!=(const Font& other) const { return !(*this == other); }
 
@@ -105,6 +117,7 @@ private:
     std::shared_ptr<FontFace> m_face;
     std::shared_ptr<const UnresolvedNames> m_unresolved;
     double m_pointSize = 0;
+    Hinting m_hinting = Hinting::None;
 };
 
 } // namespace lk

@@ -9,6 +9,8 @@
 #include <utility>
 
 #include FT_BBOX_H
+#include FT_DRIVER_H
+#include FT_MODULE_H
 #include FT_SFNT_NAMES_H
 #include FT_TRUETYPE_IDS_H
 #include FT_TRUETYPE_TABLES_H
@@ -29,8 +31,15 @@ Library& freeTypeLibrary()
     // Never torn down: faces may still be released while static objects are destroyed.
     static Library* const instance = [] {
         auto* created = new Library;
-        if (FT_Init_FreeType(&created->library) != 0)
+        if (FT_Init_FreeType(&created->library) != 0) {
             created->library = nullptr;
+        } else {
+            // Full hinting runs the font's own instructions in both directions, so stems land on
+            // whole pixels; FreeType's default interpreter leaves the horizontal to subpixel
+            // positioning, which a bitmap font cannot do. Unhinted loads ignore this.
+            FT_UInt fullInstructions = TT_INTERPRETER_VERSION_35;
+            FT_Property_Set(created->library, "truetype", "interpreter-version", &fullInstructions);
+        }
         return created;
     }();
     return *instance;

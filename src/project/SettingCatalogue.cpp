@@ -30,6 +30,7 @@ const std::vector<SettingEntry>& settingCatalogue()
         {settingKey::glyphPadding, SettingType::Integer, -kMaxLength / 2, kMaxLength / 2, SettingReaction::Render},
         {settingKey::textureAtlasBackgroundColor, SettingType::Color, 0, 0, SettingReaction::AtlasRedraw},
         {settingKey::textureAntiAliasing, SettingType::Bool, 0, 0, SettingReaction::Render},
+        {settingKey::hinting, SettingType::Text, 0, 0, SettingReaction::CacheFill},
         {settingKey::nonTransparentGlyphs, SettingType::Bool, 0, 0, SettingReaction::Render},
         {settingKey::showAllBounds, SettingType::Bool, 0, 0, SettingReaction::AtlasRedraw},
         {settingKey::fixedWidthGlyphs, SettingType::Bool, 0, 0, SettingReaction::Render},

@@ -32,6 +32,7 @@ inline constexpr QLatin1String textureAtlasSpacing{"textureAtlasSpacing"};
 inline constexpr QLatin1String glyphPadding{"glyphPadding"};
 inline constexpr QLatin1String textureAtlasBackgroundColor{"textureAtlasBackgroundColor"};
 inline constexpr QLatin1String textureAntiAliasing{"textureAntiAliasing"};
+inline constexpr QLatin1String hinting{"hinting"};
 inline constexpr QLatin1String nonTransparentGlyphs{"nonTransparentGlyphs"};
 inline constexpr QLatin1String showAllBounds{"showAllBounds"};
 inline constexpr QLatin1String fixedWidthGlyphs{"fixedWidthGlyphs"};

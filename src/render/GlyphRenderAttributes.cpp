@@ -1,5 +1,6 @@
 #include "render/GlyphRenderAttributes.h"
 
+#include "project/HintingSetting.h"
 #include "project/SettingCatalogue.h"
 
 namespace lk {
@@ -25,7 +26,8 @@ GlyphRenderAttributes GlyphRenderAttributes::forDistanceFieldLayout() const
 GlyphRenderAttributes GlyphRenderAttributes::fromDictionary(const SettingsDictionary& d)
 {
     GlyphRenderAttributes a;
-    a.textureAntiAliasing = d.boolValueForKey(settingKey::textureAntiAliasing);
+    // Mono hinting fits outlines for pixels fully on or off, so they are drawn without smoothing.
+    a.textureAntiAliasing = d.boolValueForKey(settingKey::textureAntiAliasing) && projectHinting(d) != Hinting::Mono;
     a.glyphPadding = d.intValueForKey(settingKey::glyphPadding);
     a.nonTransparentGlyphs = d.boolValueForKey(settingKey::nonTransparentGlyphs);
     a.textureAtlasBackgroundColor = colorForKey(d, settingKey::textureAtlasBackgroundColor);
