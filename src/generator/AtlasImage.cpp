@@ -127,13 +127,7 @@ QImage GlyphGenerator::distanceFieldAtlas(bool outline) const
         return atlas;
     atlas.setDotsPerMeterX(kBitmapDotsPerMeter);
     atlas.setDotsPerMeterY(kBitmapDotsPerMeter);
-    // Between the glyphs, the field's far outside: distance 0 in every channel that holds one.
-    const DistanceFieldType type = renderAttributes.distanceFieldType;
-    const bool multiChannel = type == DistanceFieldType::Msdf || type == DistanceFieldType::Mtsdf;
-    const QColor farOutside = type == DistanceFieldType::Msdf ? QColor(0, 0, 0, 255)
-                              : multiChannel                             ? QColor(0, 0, 0, 0)
-                                                                         : QColor(255, 255, 255, 0);
-    atlas.fill(farOutside);
+    atlas.fill(distanceFieldFarOutside(renderAttributes.distanceFieldType));
     // Frames measure from the bottom of the full atlas; a cut-off atlas loses its bottom part.
     const double atlasHeight = std::max(0.0, textureAtlasSize.height);
     const auto topLeftOf = [&](const Rect& frame) {

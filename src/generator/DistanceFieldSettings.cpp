@@ -51,14 +51,20 @@ std::optional<QString> GlyphGenerator::distanceFieldSettingsProblem(const Settin
     return std::nullopt;
 }
 
+DistanceFieldType GlyphGenerator::distanceFieldTypeOf(const SettingsDictionary& settings)
+{
+    if (distanceFieldSettingsProblem(settings))
+        return DistanceFieldType::None;
+    return distanceFieldTypeNamed(settings.stringForKey(settingKey::distanceFieldType)).value_or(DistanceFieldType::None);
+}
+
 void GlyphGenerator::readDistanceFieldSettings(const SettingsDictionary& settings)
 {
     GlyphRenderAttributes& a = renderAttributes;
-    a.distanceFieldType = DistanceFieldType::None;
+    a.distanceFieldType = distanceFieldTypeOf(settings);
     a.distanceFieldRange = settingLimits::kDefaultDistanceFieldRange;
-    if (distanceFieldSettingsProblem(settings))
+    if (a.distanceFieldType == DistanceFieldType::None)
         return;
-    a.distanceFieldType = distanceFieldTypeNamed(settings.stringForKey(settingKey::distanceFieldType)).value_or(DistanceFieldType::None);
     if (settings.contains(settingKey::distanceFieldRange))
         a.distanceFieldRange = int(*wholeRange(settings.value(settingKey::distanceFieldRange)));
 }

@@ -194,6 +194,8 @@ public:
     bool verbose = false;
     // Why the project's distance-field settings cannot be used, as one line; nothing when they can.
     static std::optional<QString> distanceFieldSettingsProblem(const SettingsDictionary& settings);
+    // The field the glyphs are stored as: plain glyphs where the settings have a problem.
+    static DistanceFieldType distanceFieldTypeOf(const SettingsDictionary& settings);
     std::optional<QVariantMap> glyphMetrics; // character -> entry (a QVariantMap)
 
 private:

@@ -18,6 +18,8 @@ const QHash<QString, const char*>& settingNames()
         {QStringLiteral("currentFont"), QT_TRANSLATE_NOOP("SettingStepNames", "Font")},
         {QStringLiteral("currentFontName"), QT_TRANSLATE_NOOP("SettingStepNames", "Font Name")},
         {QStringLiteral("currentFontSize"), QT_TRANSLATE_NOOP("SettingStepNames", "Font Size")},
+        {QStringLiteral("distanceFieldRange"), QT_TRANSLATE_NOOP("SettingStepNames", "Distance Field Range")},
+        {QStringLiteral("distanceFieldType"), QT_TRANSLATE_NOOP("SettingStepNames", "Distance Field Type")},
         {QStringLiteral("exportConfigArray"), QT_TRANSLATE_NOOP("SettingStepNames", "Export Configurations")},
         {QStringLiteral("exportKerningInfo"), QT_TRANSLATE_NOOP("SettingStepNames", "Export Kerning")},
         {QStringLiteral("exportPath"), QT_TRANSLATE_NOOP("SettingStepNames", "Export Folder")},

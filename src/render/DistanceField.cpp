@@ -58,6 +58,21 @@ QString distanceFieldTypeName(DistanceFieldType type)
     return QString::fromLatin1(kTypeNames[size_t(type)]);
 }
 
+QColor distanceFieldFarOutside(DistanceFieldType type)
+{
+    switch (type) {
+    case DistanceFieldType::Msdf:
+        return QColor(0, 0, 0, 255);
+    case DistanceFieldType::Mtsdf:
+        return QColor(0, 0, 0, 0);
+    case DistanceFieldType::None:
+    case DistanceFieldType::Sdf:
+    case DistanceFieldType::Psdf:
+        break;
+    }
+    return QColor(255, 255, 255, 0);
+}
+
 QImage renderDistanceField(const BezierPath& outline, DistanceFieldType type, int range, int width, int height)
 {
     QImage image(std::max(width, 0), std::max(height, 0), QImage::Format_RGBA8888);

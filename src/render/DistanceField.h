@@ -19,6 +19,7 @@
 
 #include "platform/BezierPath.h"
 
+#include <QColor>
 #include <QImage>
 #include <QString>
 #include <optional>
@@ -30,6 +31,10 @@ enum class DistanceFieldType { None, Sdf, Psdf, Msdf, Mtsdf };
 // The type a setting names ("none", "sdf", "psdf", "msdf", "mtsdf"); nothing for another text.
 std::optional<DistanceFieldType> distanceFieldTypeNamed(const QString& name);
 QString distanceFieldTypeName(DistanceFieldType type);
+
+// The texel of the field's far outside (distance 0 in every channel that holds one), which fills
+// the atlas between the glyphs.
+QColor distanceFieldFarOutside(DistanceFieldType type);
 
 // The field of the outline (y-up pixels of the bitmap, origin at its bottom-left corner) over a
 // bitmap of width x height texels, straight RGBA (QImage::Format_RGBA8888, top row first).

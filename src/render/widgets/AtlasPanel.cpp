@@ -10,6 +10,7 @@
 #include "workspace/controls/ToolPanelLayout.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QVBoxLayout>
 
@@ -36,6 +37,26 @@ AtlasPanel::AtlasPanel(MyDocument& document, QWidget* parent)
     opaque->setToolTip(tr("Each glyph image starts filled with the background colour instead of transparent."));
     glyphs.addRow(opaque);
     layout->addWidget(glyphs.widget());
+
+    ToolSection field(tr("Distance Field"), this);
+    QComboBox* fieldKind = settingChoiceMenu(document, settingKey::distanceFieldType,
+                                             {{tr("Plain glyphs"), QStringLiteral("none")},
+                                              {tr("SDF"), QStringLiteral("sdf")},
+                                              {tr("PSDF"), QStringLiteral("psdf")},
+                                              {tr("MSDF"), QStringLiteral("msdf")},
+                                              {tr("MTSDF"), QStringLiteral("mtsdf")}});
+    fieldKind->setToolTip(tr("Store each glyph as the distance to its edge, which a shader draws sharp at any "
+                             "scale, instead of the styled glyph."));
+    field.addRow(tr("Kind"), fieldKind);
+    auto* range = new NumberField(document, settingKey::distanceFieldRange, NumberField::Kind::Count,
+                                  settingLimits::kMaxDistanceFieldRange);
+    range->setMinimum(1);
+    range->setValueWhenAbsent(settingLimits::kDefaultDistanceFieldRange);
+    range->setToolTip(tr("The distances the field holds, in pixels across the edge: an outline or glow a "
+                         "shader draws needs a range of at least twice its width."));
+    m_fieldRange = range;
+    field.addRow(tr("Range"), range);
+    layout->addWidget(field.widget());
 
     ToolSection size(tr("Atlas Size"), this);
     size.addRow(settingCheckBox(document, settingKey::autoSizeTextureAtlas, tr("Automatic size")));
@@ -101,6 +122,7 @@ AtlasPanel::AtlasPanel(MyDocument& document, QWidget* parent)
     followSetting(this, document, settingKey::fixedWidthGlyphs, [this] { showSizing(); });
     followSetting(this, document, settingKey::substituteGlyphs, [this] { showSubstitution(); });
     followSetting(this, document, settingKey::manualFontSubstitution, [this] { showSubstitution(); });
+    followSetting(this, document, settingKey::distanceFieldType, [this] { showDistanceField(); });
 }
 
 void AtlasPanel::addReadout(QWidget* readout)
@@ -114,6 +136,13 @@ void AtlasPanel::showSubstitution()
     const bool substituting = settings.boolValueForKey(settingKey::substituteGlyphs);
     m_manualSubstitution->setEnabled(substituting);
     m_substitutionFont->setEnabled(substituting && settings.boolValueForKey(settingKey::manualFontSubstitution));
+}
+
+void AtlasPanel::showDistanceField()
+{
+    const SettingsDictionary& settings = m_document.model().modelDictionary();
+    const QString kind = settings.stringForKey(settingKey::distanceFieldType);
+    m_fieldRange->setEnabled(!kind.isEmpty() && kind != QLatin1String("none"));
 }
 
 void AtlasPanel::showSizing()

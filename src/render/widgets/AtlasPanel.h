@@ -1,7 +1,7 @@
 #pragma once
 // The atlas tool panel: the settings that shape the atlas and the glyph images in it (padding,
 // spacing, background, anti-aliasing, sizing), the flags that decide what the metrics count and
-// the deltas added to every glyph, where missing glyphs come from, and what the atlas view marks.
+// the deltas added to every glyph, whether the glyphs are stored as distance fields, where missing glyphs come from, and what the atlas view marks.
 
 #include <QWidget>
 
@@ -23,6 +23,7 @@ public:
 private:
     void showSizing();
     void showSubstitution();
+    void showDistanceField();
 
     MyDocument& m_document;
     QVBoxLayout* m_readouts;
@@ -31,6 +32,7 @@ private:
     QWidget* m_fixedWidthField = nullptr;
     QWidget* m_manualSubstitution = nullptr;
     QWidget* m_substitutionFont = nullptr;
+    QWidget* m_fieldRange = nullptr;
 };
 
 } // namespace lk

@@ -1,5 +1,6 @@
 #include "render/widgets/TextureAtlasView.h"
 
+#include "generator/GlyphGenerator.h"
 #include "platform/Color.h"
 #include "project/SettingCatalogue.h"
 #include "workspace/DocumentGlyphCache.h"
@@ -218,7 +219,12 @@ void TextureAtlasView::paintAtlas(QPainter& painter, double m, const QRectF& exp
                      [&](const QRectF& band) { painter.fillRect(band, checkers); });
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
-    if (options.decorated) {
+    // A field atlas holds the field's far outside between the glyphs, whatever the background.
+    const DistanceFieldType field = GlyphGenerator::distanceFieldTypeOf(settings);
+    if (field != DistanceFieldType::None) {
+        const QColor farOutside = distanceFieldFarOutside(field);
+        paintInBands(area, deviceRowsPerUnit, [&](const QRectF& band) { painter.fillRect(band, farOutside); });
+    } else if (options.decorated) {
         const QColor background = toQColor(options.background);
         paintInBands(area, deviceRowsPerUnit, [&](const QRectF& band) { painter.fillRect(band, background); });
     }

@@ -106,6 +106,34 @@ QComboBox* settingTextMenu(MyDocument& document, const QString& key, const QStri
     return box;
 }
 
+QComboBox* settingChoiceMenu(MyDocument& document, const QString& key, const QList<MenuChoice>& choices,
+                             QWidget* parent)
+{
+    auto* box = new SettingComboBox(parent);
+    box->setObjectName(key);
+    const auto show = [box, &document, key, choices] {
+        const QSignalBlocker quiet(box);
+        const SettingsDictionary& settings = document.model().modelDictionary();
+        const QString value = settings.contains(key) ? settings.stringForKey(key) : choices.value(0).value;
+        box->clear();
+        for (const MenuChoice& choice : choices)
+            box->addItem(choice.title, choice.value);
+        if (box->findData(value) < 0)
+            box->insertItem(0, value, value);
+        box->setCurrentIndex(box->findData(value));
+    };
+    followSetting(box, document, key, show);
+    QObject::connect(box, &QComboBox::activated, box, [box, &document, key, show](int index) {
+        const QString chosen = box->itemData(index).toString();
+        const SettingsDictionary& settings = document.model().modelDictionary();
+        if (document.isViewingMode())
+            show();
+        else if (!settings.contains(key) || settings.stringForKey(key) != chosen)
+            document.model().setValue(key, chosen);
+    });
+    return box;
+}
+
 NumberField::NumberField(MyDocument& document, QString settingKey, Kind kind, double maximum, QWidget* parent)
     : QDoubleSpinBox(parent)
     , m_document(document)
@@ -129,9 +157,16 @@ NumberField::NumberField(MyDocument& document, QString settingKey, Kind kind, do
     });
 }
 
+void NumberField::setValueWhenAbsent(double value)
+{
+    m_valueWhenAbsent = value;
+    showStoredValue();
+}
+
 double NumberField::storedValue() const
 {
-    return m_document.model().modelDictionary().doubleValueForKey(m_key);
+    const SettingsDictionary& settings = m_document.model().modelDictionary();
+    return settings.contains(m_key) ? settings.doubleValueForKey(m_key) : m_valueWhenAbsent;
 }
 
 void NumberField::showStoredValue()

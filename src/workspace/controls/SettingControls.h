@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -29,6 +30,16 @@ QComboBox* settingComboBox(MyDocument& document, const QString& key, const QStri
 QComboBox* settingTextMenu(MyDocument& document, const QString& key, const QStringList& items,
                            QWidget* parent = nullptr);
 
+// A pop-up menu for a text setting stored as a token the user never reads: each item is a title
+// and the token it stores. An absent setting shows the first item; a stored token that is no
+// item's shows as an item of its own at the top, so that nothing is changed by merely showing it.
+struct MenuChoice {
+    QString title;
+    QString value;
+};
+QComboBox* settingChoiceMenu(MyDocument& document, const QString& key, const QList<MenuChoice>& choices,
+                             QWidget* parent = nullptr);
+
 // A number field. The arrow keys step it (Shift for the larger step) and each step is stored at
 // once; steps made one after another are one undo step. Typed text is stored when editing ends;
 // text that is no number is refused and the previous value stays.
@@ -47,6 +58,8 @@ public:
     // Called before a value is stored; a non-empty answer refuses it: the field goes back to
     // the stored value and the answer is handed to refused().
     void setCheck(std::function<QString(double)> check) { m_check = std::move(check); }
+    // The value shown while the setting is absent (a setting whose default is not 0).
+    void setValueWhenAbsent(double value);
 
     void stepBy(int steps) override;
 
@@ -69,6 +82,7 @@ private:
     std::function<QString(double)> m_check;
     quint64 m_session = 0;
     bool m_typed = false;
+    double m_valueWhenAbsent = 0;
 };
 
 } // namespace lk

@@ -10,8 +10,11 @@
 #include "render/widgets/TextureAtlasView.h"
 #include "workspace/window/MainWindow.h"
 #include "workspace/window/QMDocumentController.h"
+#include "workspace/controls/SegmentControl.h"
 #include "workspace/window/WindowDriving.h"
 
+#include <QComboBox>
+#include <QToolButton>
 #include <QTableView>
 #include <QTest>
 
@@ -96,6 +99,31 @@ private Q_SLOTS:
         QVERIFY(viewIsTheExport(window, "two undos"));
         QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(viewIsTheExport(window, "a redo"));
+    }
+
+    // Between the glyphs a field atlas holds the field's far outside (opaque black for msdf),
+    // not the background; each kind and range is the export's.
+    void distanceFieldKindsAndRangesLeaveTheExportsAtlas()
+    {
+        MainWindow* window = test::openProjectWindow(MyDocument::defaultProjectPath());
+        QVERIFY(window);
+        QTest::mouseClick(window->toolPanelSegmentControl()->button(MainWindow::AtlasPanel), Qt::LeftButton);
+        auto* kind = window->findChild<QComboBox*>(QStringLiteral("distanceFieldType"));
+        QVERIFY(kind);
+        kind->setFocus();
+        for (const char* name : {"sdf", "psdf", "msdf", "mtsdf"}) {
+            QTest::keyClick(kind, Qt::Key_Down);
+            QVERIFY(viewIsTheExport(window, name));
+        }
+        auto* range = window->findChild<QWidget*>(QStringLiteral("distanceFieldRange"));
+        QVERIFY(range);
+        range->setFocus();
+        QTest::keyClick(range, Qt::Key_Up, Qt::ShiftModifier);
+        QVERIFY(viewIsTheExport(window, "range 9"));
+        range->clearFocus();
+        QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(viewIsTheExport(window, "msdf again"));
     }
 };
 

@@ -49,15 +49,19 @@ private:
             menu->setFocus();
             const bool last = menu->currentIndex() == menu->count() - 1;
             QTest::keyClick(menu, last ? Qt::Key_Up : Qt::Key_Down);
-            // A menu of names stores the name, the others the item's index.
-            if (before.value(key).typeId() == QMetaType::QString)
+            // A menu of tokens stores the item's token, a menu of names the name, the others the
+            // item's index.
+            if (menu->currentData().typeId() == QMetaType::QString)
+                QCOMPARE(model().modelDictionary().stringForKey(key), menu->currentData().toString());
+            else if (before.value(key).typeId() == QMetaType::QString)
                 QCOMPARE(model().modelDictionary().stringForKey(key), menu->currentText());
             else
                 QCOMPARE(model().modelDictionary().intValueForKey(key), before.intValueForKey(key) + (last ? -1 : 1));
         } else if (auto* field = qobject_cast<NumberField*>(control)) {
+            // From the value shown: an absent setting may show a default other than 0.
+            const double expected = field->value() + field->singleStep();
             field->setFocus();
             QTest::keyClick(field, Qt::Key_Up);
-            const double expected = before.doubleValueForKey(key) + field->singleStep();
             QVERIFY2(std::abs(model().modelDictionary().doubleValueForKey(key) - expected) < 1e-6, qPrintable(key));
         } else if (auto* well = qobject_cast<QMColorWell*>(control)) {
             QTest::mouseClick(well, Qt::LeftButton);
@@ -168,7 +172,8 @@ private Q_SLOTS:
                                 "textureAtlasViewSize_height", "fixedWidthGlyphs", "glyphFixedWidth",
                                 "adjustPaddingMetrics", "outlineAdjustsMetrics", "gposKerning", "fontXAdvanceDelta",
                                 "fontXOffsetDelta", "fontYOffsetDelta", "substituteGlyphs", "manualFontSubstitution",
-                                "subFontTitle", "showAllBounds", "showSubstitutedGlyphs"})
+                                "subFontTitle", "showAllBounds", "showSubstitutedGlyphs", "distanceFieldType",
+                                "distanceFieldRange"})
             QVERIFY2(worked.contains(QString::fromLatin1(key)), key);
     }
 
