@@ -5,6 +5,7 @@
 #include "platform/Resources.h"
 #include "project/ProjectFile.h"
 #include "project/SettingCatalogue.h"
+#include "render/CheckersImage.h"
 #include "workspace/DocumentGlyphCache.h"
 #include "workspace/InPlaceSave.h"
 #include "workspace/ProjectFileLock.h"
@@ -44,6 +45,7 @@ const QStringList kValuesAnnouncedAgain{
     settingKey::textureAtlasViewSize_width, settingKey::textureAtlasViewSize_height,
 };
 
+constexpr qint64 kPictureFill = 2;
 
 // Long enough that a run of edits is saved once, short enough that little is lost.
 constexpr int kDefaultAutosaveDelay = 1500;
@@ -69,6 +71,11 @@ MyDocument::MyDocument(QObject* parent)
         scheduleAutosave();
     });
     m_saveWorker.setMaxThreadCount(1);
+    // Choosing the picture kind with no picture (or undoing to it) brings the checkers along.
+    connect(&m_model, &Model::valueChanged, this, [this](const QString& key) {
+        if (key == settingKey::fillType && m_documentLoaded)
+            storeCheckersWhereNoFillPicture();
+    });
     m_glyphCache = std::make_unique<DocumentGlyphCache>(*this);
 }
 
@@ -120,9 +127,19 @@ void MyDocument::documentSetup()
         Q_EMIT settingsTakenIntoUse();
         if (!m_model.modelDictionary().contains(settingKey::glyphMetrics))
             m_model.setValue(settingKey::glyphMetrics, QVariantMap());
+        storeCheckersWhereNoFillPicture();
     });
     m_documentLoaded = true;
     Q_EMIT documentLoadedChanged(true);
+}
+
+void MyDocument::storeCheckersWhereNoFillPicture()
+{
+    // Only an absent picture: one the archive could not read is the user's, kept as it is.
+    const SettingsDictionary& settings = m_model.modelDictionary();
+    if (settings.intValueForKey(settingKey::fillType) != kPictureFill || settings.contains(settingKey::fillImage))
+        return;
+    withoutUndoRegistration([this] { m_model.setValue(settingKey::fillImage, QVariant::fromValue(checkersImage())); });
 }
 
 QString MyDocument::displayName() const

@@ -165,6 +165,8 @@ private:
     bool takeFileLock(const QString& path);
     void setReadOnly(bool readOnly, const QString& holder);
     void scheduleAutosave();
+    // A picture fill without a picture gets the built-in "checkers", stored as no edit of its own.
+    void storeCheckersWhereNoFillPicture();
     void setEditedWithoutSteps(bool edited);
     bool lockRecoveryFile(const QString& path);
 

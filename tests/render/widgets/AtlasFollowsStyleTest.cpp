@@ -2,6 +2,7 @@
 #include "render/widgets/StyleFixture.h"
 #include "workspace/GlyphCacheTestSupport.h"
 
+#include "render/CheckersImage.h"
 #include "render/widgets/ColorConversion.h"
 #include "render/widgets/QMColorWell.h"
 #include "render/widgets/QMGradientEditorView.h"
@@ -106,6 +107,24 @@ private Q_SLOTS:
         QVERIFY(pixelsNear(after, outline) > 20);
         // An outline outside the edge makes the bitmap larger.
         QVERIFY(after.width() > before.width());
+    }
+
+    void aPictureFillWithoutAPictureDrawsTheCheckersUnderItsOutline()
+    {
+        clickCheckBox(findIn<QCheckBox>(m_window, QStringLiteral("outline")));
+        QVERIFY(settle());
+        auto* kind = findIn<QComboBox>(m_window, QStringLiteral("fillType"));
+        kind->setFocus();
+        QTest::keyClick(kind, Qt::Key_Down);
+        QTest::keyClick(kind, Qt::Key_Down);
+        QCOMPARE(setting(m_window, QStringLiteral("fillType")), QVariant(2));
+        QVERIFY(settle());
+        QCOMPARE(setting(m_window, QStringLiteral("fillImage")).value<Image>(), checkersImage());
+        const QImage bitmap = bitmapOf(QStringLiteral("b"));
+        QVERIFY(pixelsNear(bitmap, QColor(204, 204, 204)) > 20);
+        QVERIFY(pixelsNear(bitmap, Qt::white) > 20);
+        const QColor outline = toQColor(setting(m_window, QStringLiteral("outlineColor")).value<Color>());
+        QVERIFY(pixelsNear(bitmap, outline) > 20);
     }
 
     void theGradientTheEditorShowsIsTheGradientTheGlyphsGet()
