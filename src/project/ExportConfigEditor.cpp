@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QUndoCommand>
 #include <QUndoStack>
+#include <optional>
 
 namespace lk {
 
@@ -15,15 +16,15 @@ namespace {
 
 
 template <typename T>
-void storeField(Model& model, int index, T ExportConfig::*field, const T& value, bool recheck)
+void storeField(Model& model, int index, T ExportConfig::*field, const T& value, const std::optional<QString>& recheckIn)
 {
     QList<ExportConfig> configs = exportConfigsInSettings(model.modelDictionary());
     if (index < 0 || index >= configs.size())
         return;
     ExportConfig& config = configs[index];
     config.*field = value;
-    if (recheck)
-        config.checkFileExists(model.modelDictionary().stringForKey(settingKey::exportPath));
+    if (recheckIn)
+        config.checkFileExists(*recheckIn);
     // The change is the caller's own undo step; the model only stores and announces it.
     const bool registering = model.undoRegistrationEnabled();
     model.setUndoRegistrationEnabled(false);
@@ -35,18 +36,18 @@ template <typename T>
 class ExportConfigChange : public QUndoCommand {
 public:
     ExportConfigChange(Model& model, int index, T ExportConfig::*field, T oldValue, T newValue,
-                       const QString& stepName, bool recheck)
+                       const QString& stepName, std::optional<QString> recheckIn)
         : QUndoCommand(stepName)
         , m_model(model)
         , m_index(index)
         , m_field(field)
         , m_oldValue(std::move(oldValue))
         , m_newValue(std::move(newValue))
-        , m_recheck(recheck)
+        , m_recheckIn(std::move(recheckIn))
     {
     }
-    void redo() override { storeField(m_model, m_index, m_field, m_newValue, m_recheck); }
-    void undo() override { storeField(m_model, m_index, m_field, m_oldValue, m_recheck); }
+    void redo() override { storeField(m_model, m_index, m_field, m_newValue, m_recheckIn); }
+    void undo() override { storeField(m_model, m_index, m_field, m_oldValue, m_recheckIn); }
 
 private:
     Model& m_model;
@@ -54,7 +55,7 @@ private:
     T ExportConfig::*m_field;
     T m_oldValue;
     T m_newValue;
-    bool m_recheck;
+    std::optional<QString> m_recheckIn; // the export folder, for fields that decide which files exist
 };
 
 } // namespace
@@ -65,12 +66,13 @@ void ExportConfigEditor::setField(int index, T ExportConfig::*field, T value, co
     const QList<ExportConfig> configs = exportConfigsInSettings(m_model.modelDictionary());
     if (index < 0 || index >= configs.size())
         return;
+    const std::optional<QString> recheckIn = recheck ? std::optional<QString>(exportFolder()) : std::nullopt;
     if (m_model.undoStack() && m_model.undoRegistrationEnabled()) {
         const QString name = QCoreApplication::translate("ExportConfig", stepName);
         m_model.undoStack()->push(
-            new ExportConfigChange<T>(m_model, index, field, configs.at(index).*field, std::move(value), name, recheck));
+            new ExportConfigChange<T>(m_model, index, field, configs.at(index).*field, std::move(value), name, recheckIn));
     } else {
-        storeField(m_model, index, field, value, recheck);
+        storeField(m_model, index, field, value, recheckIn);
     }
 }
 
@@ -129,11 +131,16 @@ void ExportConfigEditor::replaceList(const QList<ExportConfig>& configs, const c
         stack->endMacro();
 }
 
+QString ExportConfigEditor::exportFolder() const
+{
+    return m_exportFolder ? m_exportFolder() : m_model.modelDictionary().stringForKey(settingKey::exportPath);
+}
+
 void ExportConfigEditor::addExportConfig()
 {
     QList<ExportConfig> configs = exportConfigsInSettings(m_model.modelDictionary());
     configs.append(ExportConfig{});
-    configs.last().checkFileExists(m_model.modelDictionary().stringForKey(settingKey::exportPath));
+    configs.last().checkFileExists(exportFolder());
     replaceList(configs, QT_TRANSLATE_NOOP("ExportConfig", "Add Export Configuration"));
 }
 
@@ -153,7 +160,7 @@ void ExportConfigEditor::duplicateExportConfig(int index)
     lk::duplicateExportConfig(configs, index);
     if (configs.size() == before)
         return;
-    configs.last().checkFileExists(m_model.modelDictionary().stringForKey(settingKey::exportPath));
+    configs.last().checkFileExists(exportFolder());
     replaceList(configs, QT_TRANSLATE_NOOP("ExportConfig", "Duplicate Export Configuration"));
 }
 

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace lk {
 
@@ -15,6 +16,10 @@ struct ExportConfig;
 class ExportConfigEditor {
 public:
     explicit ExportConfigEditor(Model& model) : m_model(model) {}
+
+    // Where the files are looked for; the stored exportPath as it is until set (the window gives
+    // the project's own export folder, a relative path taken from the project's folder).
+    void setExportFolder(std::function<QString()> folder) { m_exportFolder = std::move(folder); }
 
     // `index` counts in the model's exportConfigArray; an index outside it changes nothing.
     void setFilename(int index, const QString& filename);
@@ -37,7 +42,10 @@ private:
     template <typename T>
     void setField(int index, T ExportConfig::*field, T value, const char* stepName, bool recheck);
 
+    QString exportFolder() const;
+
     Model& m_model;
+    std::function<QString()> m_exportFolder;
 };
 
 } // namespace lk

@@ -3,6 +3,7 @@
 #include "platform/DiagnosticLog.h"
 #include "platform/Files.h"
 #include "platform/Resources.h"
+#include "project/ExportFolder.h"
 #include "project/ProjectFile.h"
 #include "project/SettingCatalogue.h"
 #include "render/CheckersImage.h"
@@ -140,6 +141,11 @@ void MyDocument::storeCheckersWhereNoFillPicture()
     if (settings.intValueForKey(settingKey::fillType) != kPictureFill || settings.contains(settingKey::fillImage))
         return;
     withoutUndoRegistration([this] { m_model.setValue(settingKey::fillImage, QVariant::fromValue(checkersImage())); });
+}
+
+QString MyDocument::exportFolder() const
+{
+    return lk::exportFolder(m_model.modelDictionary(), m_filePath);
 }
 
 QString MyDocument::displayName() const

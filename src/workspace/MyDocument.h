@@ -69,6 +69,8 @@ public:
     bool documentLoaded() const { return m_documentLoaded; }
 
     QString filePath() const { return m_filePath; }
+    // Where the export configurations write: exportPath, a relative one from the project's folder.
+    QString exportFolder() const;
     bool isUntitled() const { return m_filePath.isEmpty(); }
     // The file's name without the extension, or "Untitled".
     QString displayName() const;

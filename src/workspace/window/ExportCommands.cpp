@@ -8,6 +8,7 @@
 #include "workspace/window/MainWindow.h"
 #include "workspace/MyDocument.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -24,8 +25,28 @@ ExportCommands::ExportCommands(MainWindow& window)
     , m_window(window)
 {
     // A new export folder changes which configurations would overwrite files.
-    window.document().dispatcher().setReaction(settingKey::exportPath,
-                                               [this](const QVariant&, const QVariant&) { recheckExistingFiles(); });
+    window.document().dispatcher().setReaction(settingKey::exportPath, [this](const QVariant&, const QVariant&) {
+        recheckExistingFiles();
+        showFolderInCommand();
+    });
+    // A relative export folder moves with the project.
+    connect(&window.document(), &MyDocument::filePathChanged, this, &ExportCommands::showFolderInCommand);
+    connect(&window.document(), &MyDocument::settingsTakenIntoUse, this, &ExportCommands::showFolderInCommand);
+    showFolderInCommand();
+}
+
+QString ExportCommands::exportFolder() const
+{
+    return m_window.document().exportFolder();
+}
+
+void ExportCommands::showFolderInCommand()
+{
+    const QString folder = exportFolder();
+    QAction* command = m_window.actions().exportFiles;
+    command->setText(folder.isEmpty() ? tr("&Export...") : tr("&Export into \"%1\"...").arg(QFileInfo(folder).fileName()));
+    command->setToolTip(folder);
+    command->setStatusTip(folder);
 }
 
 ExportCommands::~ExportCommands()
@@ -64,7 +85,7 @@ void ExportCommands::recheckExistingFiles()
 {
     Model& model = m_window.document().model();
     QList<ExportConfig> configs = exportConfigsInSettings(model.modelDictionary());
-    const QString folder = model.modelDictionary().stringForKey(settingKey::exportPath);
+    const QString folder = m_window.document().exportFolder();
     bool changed = false;
     for (ExportConfig& config : configs) {
         const bool before = config.fileAlreadyExists;
@@ -123,7 +144,7 @@ void ExportCommands::browseExportLocation()
     panel->setFileMode(QFileDialog::Directory);
     panel->setOption(QFileDialog::ShowDirsOnly, true);
     panel->setLabelText(QFileDialog::Accept, tr("Choose"));
-    const QString folder = m_window.document().model().modelDictionary().stringForKey(settingKey::exportPath);
+    const QString folder = m_window.document().exportFolder();
     if (!folder.isEmpty())
         panel->setDirectory(folder);
     connect(panel, &QFileDialog::fileSelected, this, [this](const QString& chosen) {
@@ -156,18 +177,30 @@ void ExportCommands::exportWithFileName()
 
     // The settings as they would be saved, read back: every configuration starts from its own
     // copy of them, never from the live glyph records. Exporting edits nothing of the document.
-    const ProjectReadResult saved = readProjectData(document.dataOfType(MyDocument::FontNames::AsDrawn), document.displayName());
+    ProjectReadResult saved = readProjectData(document.dataOfType(MyDocument::FontNames::AsDrawn), document.displayName());
     if (!saved.settings) {
         showAlert(tr("Export Failed"), saved.error);
         m_closeSheetAfterExport = false;
         return;
     }
+    // A relative export path names a folder beside the project, wherever the program was started.
+    const QString folder = document.exportFolder();
+    if (folder.isEmpty() && !saved.settings->stringForKey(settingKey::exportPath).isEmpty()) {
+        showAlert(tr("Export Failed"),
+                  tr("The export folder \"%1\" is named from the project's folder, and the project has not been saved "
+                     "yet. Save it, or choose the export folder.")
+                      .arg(saved.settings->stringForKey(settingKey::exportPath)));
+        m_closeSheetAfterExport = false;
+        return;
+    }
+    saved.settings->setValue(settingKey::exportPath, folder);
     QList<PreparedExport> exports;
     for (const ExportConfig& config : configs)
         exports.append(prepareConfigurationExport(*saved.settings, config));
 
     m_exporter = new WorkspaceExporter(std::move(exports));
-    m_progress = new QProgressDialog(tr("Exporting..."), tr("Cancel"), 0, int(m_exporter->count()), alertParent());
+    m_progress = new QProgressDialog(tr("Exporting into %1...").arg(folder), tr("Cancel"), 0, int(m_exporter->count()),
+                                     alertParent());
     m_progress->setAttribute(Qt::WA_DeleteOnClose);
     m_progress->setWindowModality(Qt::WindowModal);
     m_progress->setMinimumDuration(300);
@@ -177,7 +210,10 @@ void ExportCommands::exportWithFileName()
     connect(m_exporter, &WorkspaceExporter::configurationStarted, this, [this](qsizetype index, qsizetype count) {
         if (!m_progress)
             return;
-        m_progress->setLabelText(tr("Exporting configuration %1 of %2").arg(index + 1).arg(count));
+        m_progress->setLabelText(tr("Exporting configuration %1 of %2 into %3")
+                                     .arg(index + 1)
+                                     .arg(count)
+                                     .arg(m_window.document().exportFolder()));
         m_progress->setValue(int(index));
     });
     connect(m_exporter, &WorkspaceExporter::finished, this, &ExportCommands::exportDone);

@@ -24,6 +24,8 @@ public:
 
     // The sheet is made on first use and kept.
     ExportSheet* sheet();
+    // The folder the export writes into (a relative export path is taken from the project's folder).
+    QString exportFolder() const;
 
     // Checks every configuration's files again, then shows the sheet on the window.
     void exportSettings();
@@ -49,6 +51,8 @@ Q_SIGNALS:
     void exportFinished(const QList<ConfigurationOutcome>& outcomes);
 
 private:
+    // File > Export names the folder it writes into.
+    void showFolderInCommand();
     void recheckExistingFiles();
     QWidget* alertParent();
     void showAlert(const QString& title, const QString& text);

@@ -123,6 +123,7 @@ ExportSheet::ExportSheet(Model& model, ExportCommands& commands, QWidget* window
     layout->addLayout(folderRow);
 
     m_tableModel = new ExportConfigTableModel(model, this);
+    m_tableModel->editor().setExportFolder([this] { return m_commands.exportFolder(); });
     m_table = new QTableView;
     m_table->setObjectName(QStringLiteral("exportConfigTable"));
     m_table->setModel(m_tableModel);
@@ -196,8 +197,14 @@ void ExportSheet::reject()
 
 void ExportSheet::showFolder()
 {
-    const QString folder = m_model.modelDictionary().stringForKey(settingKey::exportPath);
-    m_folderLabel->setText(folder.isEmpty() ? tr("(none chosen)") : folder);
+    const QString stored = m_model.modelDictionary().stringForKey(settingKey::exportPath);
+    const QString folder = m_commands.exportFolder();
+    if (stored.isEmpty())
+        m_folderLabel->setText(tr("(none chosen)"));
+    else if (folder.isEmpty())
+        m_folderLabel->setText(tr("%1 (beside the project, once it is saved)").arg(stored));
+    else
+        m_folderLabel->setText(folder);
 }
 
 } // namespace lk

@@ -230,6 +230,40 @@ private Q_SLOTS:
                                      QStringLiteral("a/b/out/fonts/title.png")}));
     }
 
+    void aRelativeExportFolderIsTheProjectsNeighbourWhereverTheProgramStarted()
+    {
+        QTemporaryDir temp;
+        QTemporaryDir elsewhere;
+        MainWindow* window = openProjectCopy(defaultProjectPath(), temp);
+        QVERIFY(window);
+        QVERIFY(QDir(temp.path()).mkpath(QStringLiteral("fonts")));
+        QVERIFY(QDir(elsewhere.path()).mkpath(QStringLiteral("fonts")));
+        giveExports(*window, {exportConfig(QStringLiteral("beside"), 0)}, QStringLiteral("fonts"));
+        const QString started = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(elsewhere.path()));
+
+        // The menu names the folder; the sheet shows it whole.
+        QCOMPARE(window->actions().exportFiles->text(), QStringLiteral("&Export into \"fonts\"..."));
+        QCOMPARE(window->actions().exportFiles->toolTip(), temp.filePath(QStringLiteral("fonts")));
+        const QList<ConfigurationOutcome> outcomes = exportAndWait(*exportCommandsOf(*window));
+        QDir::setCurrent(started);
+        QCOMPARE(outcomes.size(), 1);
+        QCOMPARE(outcomes[0].kind, ConfigurationOutcome::Exported);
+        QCOMPARE(filesUnder(temp.filePath(QStringLiteral("fonts"))),
+                 (QStringList{QStringLiteral("beside.fnt"), QStringLiteral("beside.png")}));
+        QVERIFY(filesUnder(elsewhere.filePath(QStringLiteral("fonts"))).isEmpty());
+
+        // Untitled, a relative folder has nothing to start from: the export says so and writes nothing.
+        MainWindow* untitled = QMDocumentController::shared().newDocument();
+        giveExports(*untitled, {exportConfig(QStringLiteral("nowhere"), 0)}, QStringLiteral("fonts"));
+        QVERIFY(QDir::setCurrent(elsewhere.path()));
+        exportCommandsOf(*untitled)->exportWithFileName();
+        QDir::setCurrent(started);
+        QTRY_COMPARE(openAlerts().size(), 1);
+        QVERIFY(openAlerts()[0]->text().contains(QStringLiteral("not been saved")));
+        QVERIFY(filesUnder(elsewhere.filePath(QStringLiteral("fonts"))).isEmpty());
+    }
+
     void failuresAreReportedAndTheOtherConfigurationsStillExport()
     {
         QTemporaryDir temp;
