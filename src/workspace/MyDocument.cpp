@@ -72,9 +72,10 @@ MyDocument::MyDocument(QObject* parent)
         scheduleAutosave();
     });
     m_saveWorker.setMaxThreadCount(1);
-    // Choosing the picture kind with no picture (or undoing to it) brings the checkers along.
+    // Choosing the picture kind with no picture (or undoing to it), or clearing the picture, brings
+    // the checkers along.
     connect(&m_model, &Model::valueChanged, this, [this](const QString& key) {
-        if (key == settingKey::fillType && m_documentLoaded)
+        if ((key == settingKey::fillType || key == settingKey::fillImage) && m_documentLoaded)
             storeCheckersWhereNoFillPicture();
     });
     m_glyphCache = std::make_unique<DocumentGlyphCache>(*this);

@@ -2,6 +2,7 @@
 
 #include "generator/SettingLimits.h"
 #include "project/SettingCatalogue.h"
+#include "render/CheckersImage.h"
 #include "render/FillImageScaling.h"
 #include "render/widgets/QMImageFillView.h"
 #include "render/widgets/QMSolidFillView.h"
@@ -206,7 +207,7 @@ void StylePanel::fillImageChanged()
     const Image& picture = m_fillImageView->picture();
     m_storingFillImage = true;
     if (picture.isNull()) {
-        // Clearing the well takes the setting away; the glyphs then have no picture to tile.
+        // Clearing the well takes the setting away; under a picture fill the checkers take its place.
         m_document.model().removeValueForKey(settingKey::fillImage);
     } else {
         const ScaledFillImage scaled =
@@ -221,12 +222,16 @@ void StylePanel::fillImageChanged()
         m_document.model().setValue(settingKey::fillImage, QVariant::fromValue(*scaled.image));
     }
     m_storingFillImage = false;
+    // A cleared well shows what the glyphs now draw (the checkers under a picture fill).
+    if (picture.isNull())
+        showStoredFillImage();
 }
 
 void StylePanel::rescaleFillImage()
 {
     const Image& picture = m_fillImageView->picture();
-    if (picture.isNull())
+    // The built-in checkers stand for no picture of the user's: there is nothing to scale.
+    if (picture.isNull() || picture == checkersImage())
         return;
     const ScaledFillImage scaled =
         scaledBy(picture, m_document.model().modelDictionary().doubleValueForKey(settingKey::fillImageScale));

@@ -1,7 +1,8 @@
 // The picture fill: a picture dropped or chosen is stored scaled by fillImageScale, clearing the
-// well takes the setting away, and what cannot be read or would be too large is refused.
+// well gives the built-in checkers back, and what cannot be read or would be too large is refused.
 #include "render/widgets/StyleFixture.h"
 
+#include "render/CheckersImage.h"
 #include "render/widgets/FillImageWell.h"
 #include "workspace/controls/SettingControls.h"
 #include "render/widgets/StylePanel.h"
@@ -80,7 +81,8 @@ private Q_SLOTS:
 
     void aDroppedPictureIsStoredAtItsScaleAndClearingTakesItAway()
     {
-        QVERIFY(!storedPicture());
+        // Until the user gives one, the fill has the built-in checkers.
+        QCOMPARE(*storedPicture(), checkersImage());
         QVERIFY(drop(m_folder.filePath(QStringLiteral("tile.png"))));
         QVERIFY(storedPicture());
         QCOMPARE(storedPicture()->pixels().size(), QSize(10, 8));
@@ -96,10 +98,11 @@ private Q_SLOTS:
         QTest::keyClick(m_window, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(storedPicture()->pixels().size(), QSize(20, 16));
 
-        // Clearing stores the picture's absence, not a number, as one step; undo brings it back.
+        // Clearing takes the user's picture away as one step, and the checkers come back in its
+        // place (so the glyphs never go blank); undo brings the picture back.
         QTest::mouseClick(m_well->clearButton(), Qt::LeftButton);
-        QVERIFY(!model().modelDictionary().contains(QStringLiteral("fillImage")));
-        QVERIFY(m_well->picture().isNull());
+        QCOMPARE(*storedPicture(), checkersImage());
+        QCOMPARE(m_well->picture(), checkersImage());
         QCOMPARE(m_window->actions().undo->text(), QStringLiteral("&Undo Fill Picture"));
         QTest::keyClick(m_window, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(storedPicture()->pixels().size(), QSize(20, 16));
