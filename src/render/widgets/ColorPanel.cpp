@@ -33,12 +33,17 @@ void ColorPanel::showFor(QWidget* target, const Color& color, std::function<void
     }
     m_target = target;
     m_apply = std::move(apply);
-    {
-        const QSignalBlocker quiet(m_dialog);
-        m_dialog->setCurrentColor(toQColor(color));
-    }
+    showColor(color);
     m_dialog->show();
     m_dialog->raise();
+}
+
+void ColorPanel::showColor(const Color& color)
+{
+    if (!m_dialog)
+        return;
+    const QSignalBlocker quiet(m_dialog);
+    m_dialog->setCurrentColor(toQColor(color));
 }
 
 void ColorPanel::releaseTarget(const QObject* target)

@@ -28,6 +28,8 @@ public:
     // Shows the dialog (beside the requester's window) on the colour; every colour the user picks
     // goes to `apply` until another target takes the panel over or this one lets it go.
     void showFor(QWidget* target, const Color& color, std::function<void(const Color&)> apply);
+    // Shows the colour in the dialog without it counting as a pick.
+    void showColor(const Color& color);
     // Picks change nothing any more for this target; the dialog stays open.
     void releaseTarget(const QObject* target);
     const QObject* target() const { return m_target; }

@@ -52,9 +52,17 @@ void QMColorWell::deactivate()
     update();
 }
 
-void QMColorWell::store(const Color& color)
+void QMColorWell::store(const Color& picked)
 {
-    if (m_document.isViewingMode() || color == this->color())
+    Color color = picked;
+    // A fully transparent colour (the atlas background starts so) would hide every colour the
+    // user picks until they found the opacity field: a colour picked for it comes in opaque.
+    const Color current = this->color();
+    if (current.alpha == 0 && color.alpha == 0) {
+        color = color.withAlpha(1);
+        m_colorPanel.showColor(color);
+    }
+    if (m_document.isViewingMode() || color == current)
         return;
     m_document.model().setValue(m_key, QVariant::fromValue(color), m_session);
 }
