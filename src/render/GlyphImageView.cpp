@@ -29,10 +29,12 @@ void GlyphImageView::updateGlyphInfo(const Font& sameFace)
 {
     if (source.glyph != 0 && !adjustments.manualImage) {
         source.colorGlyph = sameFace.hasColorGlyphs() ? sameFace.colorGlyph(source.glyph) : nullptr;
-        // A colour glyph is outlined, shadowed and measured by its shape: its layers together, or
-        // the opaque part of its picture, which has no outline of its own.
+        // A colour glyph is outlined and shadowed by its shape: its layers together, or the opaque
+        // part of its picture, which has no outline of its own. It is measured by its shape and
+        // its whole picture, so that the picture's soft edge beyond the opaque part is not cut.
         if (source.colorGlyph) {
-            setGlyphOutline(source.colorGlyph->shape, source.colorGlyph->shape.bounds(),
+            setGlyphOutline(source.colorGlyph->shape,
+                            unionRect(source.colorGlyph->shape.bounds(), source.colorGlyph->bitmapRect),
                             sameFace.glyphAdvance(source.glyph));
             return;
         }
