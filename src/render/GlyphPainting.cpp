@@ -80,17 +80,6 @@ Image roundJoinBand(const GlyphRenderAttributes& a, const BezierPath& glyph, dou
     return Image(band);
 }
 
-// The bitmap less the glyph, whose inner edge meets the fill's edge exactly.
-BezierPath outsideOf(const BezierPath& glyph, const Rect& bitmap)
-{
-    BezierPath outside;
-    outside.appendRect(bitmap);
-    outside.appendPath(glyph);
-    outside.setWindingRule(WindingRule::EvenOdd);
-    outside.setFlatness(glyph.flatness());
-    return outside;
-}
-
 LineJoin lineJoinForStyle(qint64 style)
 {
     switch (style) {
@@ -249,7 +238,7 @@ void GlyphImageView::drawOutlineWithAttributes(const GlyphRenderAttributes& a, G
             if (a.outlineStyle == 1)
                 context.clipToPath(render.currentGlyphPath);
             else if (a.outlineStyle == 2)
-                context.clipToPath(outsideOf(render.currentGlyphPath, bitmapRect));
+                context.clipToPath(ringBetween(bitmapRect, render.currentGlyphPath));
             paintBand();
             context.restoreGraphicsState();
         }
@@ -274,7 +263,7 @@ void GlyphImageView::drawOutlineWithAttributes(const GlyphRenderAttributes& a, G
             if (a.outlineStyle == 1) {
                 context.clipToPath(render.currentGlyphPath);
             } else if (a.outlineStyle == 2) {
-                context.clipToPath(outsideOf(render.currentGlyphPath, bitmapRect));
+                context.clipToPath(ringBetween(bitmapRect, render.currentGlyphPath));
             }
             paintBand();
             context.restoreGraphicsState();

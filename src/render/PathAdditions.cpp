@@ -20,8 +20,8 @@ bool hasContext(const GraphicsContext* context)
     return context != nullptr;
 }
 
-// The rectangle followed by the shape's subpaths, filled by the even-odd rule: the ring between
-// them. Curves flatten as the shape's own do, so the ring's inner edge meets the shape exactly.
+} // namespace
+
 BezierPath ringBetween(const Rect& outer, const BezierPath& shape)
 {
     BezierPath ring;
@@ -31,8 +31,6 @@ BezierPath ringBetween(const Rect& outer, const BezierPath& shape)
     ring.setFlatness(shape.flatness());
     return ring;
 }
-
-} // namespace
 
 void paintInPlaceOfFill(GraphicsContext& context, const BezierPath& shape, const std::function<void()>& paint)
 {

@@ -25,6 +25,11 @@ namespace lk {
 // keeps its own colour and only the edge's coverage.
 enum class InsideShape { Over, InPlaceOfFill };
 
+// The rectangle followed by the shape's subpaths, filled by the even-odd rule: the ring between
+// them (the bitmap less the glyph). Curves flatten as the shape's own do, so the ring's inner edge
+// meets the shape exactly.
+BezierPath ringBetween(const Rect& outer, const BezierPath& shape);
+
 // Paints with `paint` (which draws with the context's current state) inside the shape, in place of
 // the shape's fill: first what the painting covers is taken out of the target, unclipped, then
 // the painting is added within the shape.
